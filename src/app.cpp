@@ -1,0 +1,359 @@
+#include "app.h"
+
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <vector>
+
+Gtk::Window* pWindow;
+wind_turbine w;
+cumulation c;
+industry i;
+train t;
+road r;
+
+// ---- Handlers --------------------------------------------------------------
+
+#define NC_HANDLER(Type, id, handler, action) \
+    void handler() { action; }
+#define NC_NO_HANDLER(Type, id)
+
+#define NC_WIND_1(Type, id, handler) NC_HANDLER(Type, id, handler, w.calc_1())
+#define NC_WIND_2(Type, id, handler) NC_HANDLER(Type, id, handler, w.calc_2())
+#define NC_WIND_3(Type, id, handler) NC_HANDLER(Type, id, handler, w.calc_3())
+#define NC_WIND_4(Type, id, handler) NC_HANDLER(Type, id, handler, w.calc_4())
+WIND_TURBINE_SECTION_1(NC_WIND_1, NC_NO_HANDLER)
+WIND_TURBINE_SECTION_2(NC_WIND_2, NC_NO_HANDLER)
+WIND_TURBINE_SECTION_3(NC_WIND_3, NC_NO_HANDLER)
+WIND_TURBINE_SECTION_4(NC_WIND_4, NC_NO_HANDLER)
+
+#define NC_CUM(Type, id, handler) NC_HANDLER(Type, id, handler, c.compute_form())
+CUMULATION_WIDGETS(NC_CUM, NC_NO_HANDLER)
+
+#define NC_IND(Type, id, handler)                                              \
+    NC_HANDLER(Type, id, handler,                                              \
+               nc_show(i.industry_output, "%.2f", i.compute_form()))
+INDUSTRY_WIDGETS(NC_IND, NC_NO_HANDLER)
+
+#define NC_TRAIN(Type, id, handler)                                            \
+    NC_HANDLER(Type, id, handler, t.get_input(); t.sub_stndrd1())
+TRAIN_WIDGETS(NC_TRAIN, NC_NO_HANDLER)
+
+#define NC_ROAD(Type, id, handler) NC_HANDLER(Type, id, handler, r.calc_road_traffic())
+ROAD_WIDGETS(NC_ROAD, NC_NO_HANDLER)
+
+// ---- Wiring ----------------------------------------------------------------
+
+namespace {
+
+// A spin button recomputes on every change of its text (each keystroke) and
+// also when its value changes without a change of text: committing "250.00"
+// typed in full changes the value but not the text. The value that the last
+// text change saw is kept, so a value change that the text change already
+// covered costs no second computation.
+void connect_input(Gtk::SpinButton* spin, void (*handler)())
+{
+    auto seen = std::make_shared<double>(std::numeric_limits<double>::quiet_NaN());
+    spin->signal_changed().connect([spin, handler, seen] {
+        *seen = spin->get_value();
+        handler();
+    });
+    spin->signal_value_changed().connect([spin, handler, seen] {
+        const double value = spin->get_value();
+        if (value == *seen)
+            return;
+        *seen = value;
+        handler();
+    });
+}
+
+void connect_input(Gtk::ComboBox* combo, void (*handler)())
+{
+    combo->signal_changed().connect(sigc::ptr_fun(handler));
+}
+
+} // namespace
+
+#define NC_CONNECT_IN(Type, id, handler)                                       \
+    builder->get_widget(#id, page.id);                                         \
+    connect_input(page.id, &handler);
+#define NC_CONNECT_OUT(Type, id) builder->get_widget(#id, page.id);
+
+void connect_wind_turbine(Glib::RefPtr<Gtk::Builder>& builder)
+{
+    wind_turbine& page = w;
+    WIND_TURBINE_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
+}
+
+void connect_cum(Glib::RefPtr<Gtk::Builder>& builder)
+{
+    cumulation& page = c;
+    CUMULATION_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
+}
+
+void connect_ind(Glib::RefPtr<Gtk::Builder>& builder)
+{
+    industry& page = i;
+    INDUSTRY_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
+}
+
+void connect_train(Glib::RefPtr<Gtk::Builder>& builder)
+{
+    train& page = t;
+    TRAIN_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
+}
+
+void connect_road(Glib::RefPtr<Gtk::Builder>& builder)
+{
+    road& page = r;
+    ROAD_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
+}
+
+// ---- Fixed colours ---------------------------------------------------------
+
+namespace {
+
+const char* const page_colours[] = {"#92319fd3d672", "#c5a9c2d114af", "#d906aff89d6d",
+                                    "#e8c7c8f591b7", "#bdb7e45ca3f8"};
+constexpr int coloured_pages = sizeof page_colours / sizeof page_colours[0];
+
+struct colour_group {
+    const char* colour;
+    std::vector<const char*> targets;
+};
+
+const std::vector<colour_group> cumulation_colours = {
+    {"#E93333",
+     {"cum_annoyed", "cum_eb_annoyed_rt", "cum_eb_annoyed_tn", "cum_eb_annoyed_an",
+      "cum_eb_annoyed_in", "cum_eb_annoyed_imp", "cum_eb_annoyed_wt"}},
+    {"#A93333",
+     {"cum_highly_annoyed", "cum_eb_highly_annoyed_rt", "cum_eb_highly_annoyed_tn",
+      "cum_eb_highly_annoyed_an", "cum_eb_highly_annoyed_in", "cum_eb_highly_annoyed_imp",
+      "cum_eb_highly_annoyed_wt"}},
+    {"#33E9E9", {"cum_eb_result0", "cum_eb_result1", "cum_eb_result2"}},
+};
+
+// eventbox9 shares the colour of eventbox8.
+const std::vector<colour_group> road_colours = {
+    {"#2296B0", {"eventbox6"}},
+    {"#F395BC", {"eventbox7"}},
+    {"#A2F395", {"eventbox8", "eventbox9"}},
+};
+
+void paint_groups(Glib::RefPtr<Gtk::Builder>& builder, const std::vector<colour_group>& groups)
+{
+    for (const colour_group& group : groups) {
+        const Gdk::Color colour(group.colour);
+        for (const char* id : group.targets) {
+            Gtk::Widget* target = nullptr;
+            builder->get_widget(id, target);
+            nc_paint(target, colour);
+        }
+    }
+}
+
+} // namespace
+
+void zet_kleuren(Glib::RefPtr<Gtk::Builder>& builder)
+{
+    Gtk::Notebook* notebook = nullptr;
+    builder->get_widget("notebook1", notebook);
+    for (int page = 0; page < coloured_pages; ++page)
+        nc_paint(notebook->get_nth_page(page), Gdk::Color(page_colours[page]));
+    paint_groups(builder, cumulation_colours);
+}
+
+void zet_kleuren_road(Glib::RefPtr<Gtk::Builder>& builder)
+{
+    paint_groups(builder, road_colours);
+}
+
+// ---- Checking the interface description ------------------------------------
+
+namespace {
+
+class interface_check {
+public:
+    explicit interface_check(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(builder) {}
+
+    // The object of this ID if it exists and is of class Type (or derived).
+    template <class Type> GObject* require(const char* id)
+    {
+        GObject* object = gtk_builder_get_object(builder_->gobj(), id);
+        if (!object || !g_type_is_a(G_OBJECT_TYPE(object), Type::get_base_type())) {
+            complain(id, g_type_name(Type::get_base_type()));
+            return nullptr;
+        }
+        return object;
+    }
+
+    void require_rows(const char* id, int rows)
+    {
+        GObject* object = require<Gtk::ComboBox>(id);
+        if (!object)
+            return;
+        GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(object));
+        if (!model || gtk_tree_model_iter_n_children(model, nullptr) < rows)
+            complain(id, ("GtkComboBox with " + std::to_string(rows) + " rows").c_str());
+    }
+
+    void require_pages(const char* id, int pages)
+    {
+        GObject* object = require<Gtk::Notebook>(id);
+        if (object && gtk_notebook_get_n_pages(GTK_NOTEBOOK(object)) < pages)
+            complain(id, ("GtkNotebook with " + std::to_string(pages) + " pages").c_str());
+    }
+
+    std::string report() const
+    {
+        if (problems_.empty())
+            return {};
+        return "WidgetError: ./glade/varkelin.ui lacks or mistypes " + problems_;
+    }
+
+private:
+    void complain(const char* id, const char* wanted)
+    {
+        if (!problems_.empty())
+            problems_ += ", ";
+        problems_ += std::string(id) + " (" + wanted + ")";
+    }
+
+    const Glib::RefPtr<Gtk::Builder>& builder_;
+    std::string problems_;
+};
+
+} // namespace
+
+std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder)
+{
+    interface_check check(builder);
+    check.require<Gtk::Window>("hoofdvenster");
+    check.require_pages("notebook1", coloured_pages);
+    for (const auto* groups : {&cumulation_colours, &road_colours})
+        for (const colour_group& group : *groups)
+            for (const char* id : group.targets)
+                check.require<Gtk::Widget>(id);
+#define NC_CHECK_IN(Type, id, handler) check.require<Type>(#id);
+#define NC_CHECK_OUT(Type, id) check.require<Type>(#id);
+    WIND_TURBINE_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
+    CUMULATION_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
+    INDUSTRY_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
+    TRAIN_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
+    ROAD_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
+    check.require_rows("in_soundpower", industry_soundpower_rows);
+    check.require_rows("sp_rail_type", train_rail_type_rows);
+    check.require_rows("rt_road_surface", road_surface_rows);
+    return check.report();
+}
+
+// ---- Start-up --------------------------------------------------------------
+
+void start_forms(Glib::RefPtr<Gtk::Builder>& builder)
+{
+    zet_kleuren(builder);
+    zet_kleuren_road(builder);
+    connect_wind_turbine(builder);
+    connect_cum(builder);
+    connect_ind(builder);
+    i.in_soundpower->set_active(0);
+    connect_train(builder);
+    t.sp_rail_type->set_active(1);
+    connect_road(builder);
+    r.rt_road_surface->set_active(1);
+}
+
+// ---- Loading ---------------------------------------------------------------
+
+namespace {
+
+// Holds the toolkit's log messages while the description loads: a broken
+// description is reported in one line of our own, and the messages are
+// passed on only when the description turns out sound.
+class held_log {
+public:
+    held_log() { previous_ = g_log_set_default_handler(&held_log::hold, this); }
+    ~held_log() { g_log_set_default_handler(previous_, previous_data_); }
+
+    void pass_on()
+    {
+        for (const message& m : messages_)
+            previous_(m.domain.empty() ? nullptr : m.domain.c_str(), m.level, m.text.c_str(),
+                      previous_data_);
+        messages_.clear();
+    }
+
+private:
+    struct message {
+        std::string domain;
+        GLogLevelFlags level;
+        std::string text;
+    };
+
+    static void hold(const gchar* domain, GLogLevelFlags level, const gchar* text, gpointer self)
+    {
+        static_cast<held_log*>(self)->messages_.push_back(
+            {domain ? domain : "", level, text ? text : ""});
+    }
+
+    GLogFunc previous_;
+    gpointer previous_data_ = nullptr;
+    std::vector<message> messages_;
+};
+
+} // namespace
+
+void check_markup(const std::string& path)
+{
+    // The builder stops quietly at the end of a truncated file; a full parse
+    // reports it as the markup error it is.
+    struct ignore_content : Glib::Markup::Parser {
+    } parser;
+    Glib::Markup::ParseContext context(parser);
+    context.parse(Glib::file_get_contents(path));
+    context.end_parse();
+}
+
+int load_description(Glib::RefPtr<Gtk::Builder>& builder)
+{
+    const char* const path = "./glade/varkelin.ui";
+    held_log log;
+    try {
+        builder->add_from_file(path);
+        check_markup(path);
+    } catch (const Glib::FileError& error) {
+        std::cerr << "FileError: " << error.what() << std::endl;
+        return 1;
+    } catch (const Gtk::BuilderError& error) {
+        std::cerr << "BuilderError: " << error.what() << std::endl;
+        return 1;
+    } catch (const Glib::MarkupError& error) {
+        std::cerr << "MarkupError: " << error.what() << std::endl;
+        return 1;
+    } catch (const Glib::Error& error) {
+        std::cerr << "Error: " << error.what() << std::endl;
+        return 1;
+    }
+    const std::string problems = check_interface(builder);
+    if (!problems.empty()) {
+        std::cerr << problems << std::endl;
+        return 1;
+    }
+    log.pass_on();
+    return 0;
+}
+
+#ifndef NOISECALC_NO_MAIN
+int main(int argc, char* argv[])
+{
+    Gtk::Main kit(argc, argv, true);
+    Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create();
+    Gtk::RC::add_default_file("./config/gtkrc_tzr");
+    if (load_description(builder) != 0)
+        return 1;
+    builder->get_widget("hoofdvenster", pWindow);
+    start_forms(builder);
+    Gtk::Main::run(*pWindow);
+    return 0;
+}
+#endif

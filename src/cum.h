@@ -1,0 +1,26 @@
+// Cumulation page: equivalent levels of six kinds of source, their energetic
+// sum and the highly-annoyed percentage of each.
+#pragma once
+
+#include "form.h"
+
+// The page's widgets in field and lookup order.
+#define CUMULATION_WIDGETS(IN, OUT)                                            \
+    NC_SPIN(IN, cum_road) NC_SPIN(IN, cum_train) NC_SPIN(IN, cum_air)          \
+    NC_SPIN(IN, cum_industry) NC_SPIN(IN, cum_impuls) NC_SPIN(IN, cum_wind)    \
+    NC_LABEL(OUT, cum_annoyed_rt) NC_LABEL(OUT, cum_annoyed_tn)                \
+    NC_LABEL(OUT, cum_annoyed_an) NC_LABEL(OUT, cum_annoyed_in)                \
+    NC_LABEL(OUT, cum_annoyed_imp) NC_LABEL(OUT, cum_annoyed_wt)               \
+    NC_LABEL(OUT, cum_result)                                                  \
+    NC_LABEL(OUT, cum_highly_road) NC_LABEL(OUT, cum_highly_train)             \
+    NC_LABEL(OUT, cum_highly_air) NC_LABEL(OUT, cum_highly_industry)           \
+    NC_LABEL(OUT, cum_highly_impuls) NC_LABEL(OUT, cum_highly_wind)            \
+    NC_LABEL(OUT, cum_result2)
+
+class cumulation {
+public:
+    CUMULATION_WIDGETS(NC_FIELD_IN, NC_FIELD_OUT)
+
+    void compute_form();
+    double compute_eh(double level);
+};

@@ -1,0 +1,53 @@
+// Railway page: emission of seven train categories per period, the 24-hour
+// emission value, the transfer to an observer and a colour per result.
+#pragma once
+
+#include "form.h"
+
+// The eight inputs of train category n.
+#define TRAIN_CATEGORY(IN, n)                                                  \
+    NC_SPIN(IN, sp_qins_day_##n) NC_SPIN(IN, sp_qins_evening_##n)              \
+    NC_SPIN(IN, sp_qins_night_##n) NC_SPIN(IN, sp_speed_train_##n)            \
+    NC_SPIN(IN, sp_speed_break_##n) NC_SPIN(IN, sp_bf_day_##n)                 \
+    NC_SPIN(IN, sp_bf_evening_##n) NC_SPIN(IN, sp_bf_night_##n)
+
+// The page's widgets in field and lookup order.
+#define TRAIN_WIDGETS(IN, OUT)                                                 \
+    TRAIN_CATEGORY(IN, 1) TRAIN_CATEGORY(IN, 2) TRAIN_CATEGORY(IN, 3)          \
+    TRAIN_CATEGORY(IN, 4) TRAIN_CATEGORY(IN, 5) TRAIN_CATEGORY(IN, 6)          \
+    TRAIN_CATEGORY(IN, 7)                                                      \
+    NC_COMBO(IN, sp_rail_type)                                                 \
+    NC_SPIN(IN, sp_abs_soil_fraction) NC_SPIN(IN, sp_dist_obs)                 \
+    NC_SPIN(IN, sp_height_track) NC_SPIN(IN, sp_height_obs)                   \
+    NC_SPIN(IN, sp_reflection)                                                 \
+    NC_ENTRY(OUT, sp_e_day) NC_ENTRY(OUT, sp_e_evening)                        \
+    NC_ENTRY(OUT, sp_e_night) NC_ENTRY(OUT, sp_e_etmaal)                       \
+    NC_ENTRY(OUT, sp_night_dba) NC_ENTRY(OUT, sp_lden_dba)                     \
+    NC_EVENTBOX(OUT, eventbox12) NC_EVENTBOX(OUT, eventbox13)                  \
+    NC_EVENTBOX(OUT, eventbox14) NC_EVENTBOX(OUT, eventbox15)                  \
+    NC_EVENTBOX(OUT, eventbox16) NC_EVENTBOX(OUT, eventbox17)
+
+// Rows of sp_rail_type: rail types 1 to 8.
+constexpr int train_rail_type_rows = 8;
+
+class train {
+public:
+    TRAIN_WIDGETS(NC_FIELD_IN, NC_FIELD_OUT)
+
+    // Working values; index 0 of every dimension is unused.
+    double qins[4][8];        // [period][category]
+    double speed_train[8];    // [category]
+    double speed_break[8];    // [category]
+    double bf[4][8];          // [period][category]
+    int rail_type;
+    double abs_soil_fraction;
+    double dist_obs;
+    double height_track;
+    double height_obs;
+    double reflection;
+
+    void get_input();
+    void sub_stndrd1();
+    double overdracht();
+    Gdk::Color kleur_intensiteit(double level);
+};

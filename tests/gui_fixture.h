@@ -1,0 +1,41 @@
+// A fixture that loads the real interface description and wires it exactly
+// as the program does, so that tests drive the widgets a user sees.
+#pragma once
+
+#include "app.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Widget by ID, of the class asked for; fails the test when absent.
+    template <class Type> Type* widget(const char* id)
+    {
+        Type* found = nullptr;
+        builder->get_widget(id, found);
+        EXPECT_NE(found, nullptr) << id;
+        return found;
+    }
+
+    // The text a user reads in a label or an entry.
+    std::string text(const char* id);
+    // Sets a spin button's value as its arrows would.
+    void set(const char* id, double value);
+    // Replaces a spin button's text as typing does (no commit yet).
+    void type(const char* id, const std::string& typed);
+    // Commits a spin button's text as pressing Enter does.
+    void enter(const char* id);
+    // Chooses a combo box row (-1: none).
+    void choose(const char* id, int row);
+    // The normal-state background set on a widget as #RRGGBB ("none").
+    std::string colour(const char* id);
+    // Lets the main loop run until it has nothing left to do.
+    static void settle();
+
+    Glib::RefPtr<Gtk::Builder> builder;
+};

@@ -1,0 +1,86 @@
+// A toolkit module for tests and benchmarks of the real program. Loaded
+// through GTK_MODULES, it waits until the main window is on screen, prints
+// "shown" and the texts of the widgets named in NC_PROBE_PRINT (a comma list
+// of IDs, as "id=text" lines) on standard output, and then closes the window
+// the way a window manager does, unless NC_PROBE_KEEP is set.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+GtkWidget* find_by_id(GtkWidget* widget, const char* id)
+{
+    const char* name = gtk_buildable_get_name(GTK_BUILDABLE(widget));
+    if (name && std::strcmp(name, id) == 0)
+        return widget;
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* it = children; it && !found; it = it->next)
+            found = find_by_id(GTK_WIDGET(it->data), id);
+        g_list_free(children);
+    }
+    return found;
+}
+
+void print_texts(GtkWidget* window)
+{
+    const char* wanted = std::getenv("NC_PROBE_PRINT");
+    if (!wanted)
+        return;
+    std::string list = wanted;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string id = list.substr(start, end - start);
+        start = end + 1;
+        if (id.empty())
+            continue;
+        GtkWidget* w = find_by_id(window, id.c_str());
+        const char* text = "(missing)";
+        if (w && GTK_IS_LABEL(w))
+            text = gtk_label_get_text(GTK_LABEL(w));
+        else if (w && GTK_IS_ENTRY(w))
+            text = gtk_entry_get_text(GTK_ENTRY(w));
+        std::printf("%s=%s\n", id.c_str(), text);
+    }
+}
+
+gboolean probe(gpointer)
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* main_window = nullptr;
+    for (GList* it = windows; it; it = it->next) {
+        GtkWidget* w = GTK_WIDGET(it->data);
+        const char* name = gtk_buildable_get_name(GTK_BUILDABLE(w));
+        if (name && std::strcmp(name, "hoofdvenster") == 0 && gtk_widget_get_mapped(w))
+            main_window = w;
+    }
+    g_list_free(windows);
+    if (!main_window)
+        return TRUE; // not yet on screen: look again
+    std::printf("shown\n");
+    print_texts(main_window);
+    std::fflush(stdout);
+    if (!std::getenv("NC_PROBE_KEEP")) {
+        GdkEvent* event = gdk_event_new(GDK_DELETE);
+        event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(main_window)));
+        event->any.send_event = TRUE;
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    return FALSE;
+}
+
+} // namespace
+
+extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***)
+{
+    g_timeout_add(10, probe, nullptr);
+}

@@ -1,0 +1,26 @@
+// Runs the real program as a process in a prepared folder.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct run_result {
+    int exit_status = -1;     // exit code, or -1 when ended by a signal
+    int signal = 0;           // the signal that ended it, if any
+    std::string out;          // standard output (the probe's reports)
+    std::string err;          // standard error
+};
+
+// A fresh empty folder under the system's temporary folder.
+std::string make_temp_dir();
+void write_file(const std::string& path, const std::string& content);
+std::string read_file(const std::string& path);
+
+// Runs the program with its working directory at dir, the probe module
+// loaded, and the extra environment variables given; kills it after
+// timeout_seconds.
+run_result run_program(const std::string& dir, const std::map<std::string, std::string>& env = {},
+                       int timeout_seconds = 60);
+
+// Lines of a text, without empty ones.
+int count_lines(const std::string& text);

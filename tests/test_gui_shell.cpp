@@ -1,0 +1,69 @@
+// Start-up wiring and the fixed colour scheme, through the real description.
+#include "gui_fixture.h"
+
+#include <cstdio>
+#include <set>
+
+namespace {
+
+using Shell = GuiTest;
+
+TEST_F(Shell, PagesCarryTheirColours)
+{
+    Gtk::Notebook* notebook = widget<Gtk::Notebook>("notebook1");
+    const char* expected[] = {"#929FD6", "#C5C214", "#D9AF9D", "#E8C891", "#BDE4A3"};
+    for (int page = 0; page < 5; ++page) {
+        GtkRcStyle* style = gtk_widget_get_modifier_style(notebook->get_nth_page(page)->gobj());
+        const GdkColor& c = style->bg[GTK_STATE_NORMAL];
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red >> 8, c.green >> 8, c.blue >> 8);
+        EXPECT_STREQ(text, expected[page]) << "page " << page;
+    }
+}
+
+TEST_F(Shell, BoxesCarryTheirColours)
+{
+    for (const char* id : {"cum_annoyed", "cum_eb_annoyed_rt", "cum_eb_annoyed_wt"})
+        EXPECT_EQ(colour(id), "#E93333") << id;
+    for (const char* id : {"cum_highly_annoyed", "cum_eb_highly_annoyed_in", "cum_eb_highly_annoyed_imp"})
+        EXPECT_EQ(colour(id), "#A93333") << id;
+    for (const char* id : {"cum_eb_result0", "cum_eb_result1", "cum_eb_result2"})
+        EXPECT_EQ(colour(id), "#33E9E9") << id;
+    EXPECT_EQ(colour("eventbox6"), "#2296B0");
+    EXPECT_EQ(colour("eventbox7"), "#F395BC");
+    EXPECT_EQ(colour("eventbox8"), "#A2F395");
+    EXPECT_EQ(colour("eventbox9"), "#A2F395");
+}
+
+TEST_F(Shell, WindAndCumulationWaitForTheirFirstChange)
+{
+    for (const char* id : {"wt_laeq_1", "wt_soundpower_2", "wt_lden_4", "cum_result", "cum_highly_road"})
+        EXPECT_EQ(text(id), "\u2014") << id;
+}
+
+TEST_F(Shell, StartupSelectsTheFirstRows)
+{
+    EXPECT_EQ(widget<Gtk::ComboBox>("in_soundpower")->get_active_row_number(), 0);
+    EXPECT_EQ(widget<Gtk::ComboBox>("sp_rail_type")->get_active_row_number(), 1);
+    EXPECT_EQ(widget<Gtk::ComboBox>("rt_road_surface")->get_active_row_number(), 1);
+}
+
+// Spin buttons hold their ranges from their own adjustments with page size 0.
+TEST_F(Shell, SpinButtonsHaveOwnAdjustments)
+{
+    std::set<GtkAdjustment*> seen;
+    GSList* objects = gtk_builder_get_objects(builder->gobj());
+    int spins = 0;
+    for (GSList* it = objects; it; it = it->next) {
+        if (!GTK_IS_SPIN_BUTTON(it->data))
+            continue;
+        ++spins;
+        GtkAdjustment* adjustment = gtk_spin_button_get_adjustment(GTK_SPIN_BUTTON(it->data));
+        EXPECT_EQ(gtk_adjustment_get_page_size(adjustment), 0.0);
+        EXPECT_TRUE(seen.insert(adjustment).second) << "shared adjustment";
+    }
+    g_slist_free(objects);
+    EXPECT_EQ(spins, 8 + 6 + 9 + 61 + 35);
+}
+
+} // namespace

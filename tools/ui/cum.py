@@ -1,0 +1,44 @@
+"""Cumulation page: six kinds of source summed into one cumulative level."""
+from kit import box, eventbox, label, result, spin, table
+
+SOURCES = [  # id suffix of input, of level label, of percentage label, caption, tip, initial
+    ("cum_road", "rt", "cum_highly_road", "_Road traffic", "road traffic", 60),
+    ("cum_train", "tn", "cum_highly_train", "R_ailway", "railway traffic", 55),
+    ("cum_air", "an", "cum_highly_air", "_Aircraft", "air traffic", 50),
+    ("cum_industry", "in", "cum_highly_industry", "_Industry", "industry", 45),
+    ("cum_impuls", "imp", "cum_highly_impuls", "Im_pulse noise", "impulse noise (e.g. shooting ranges)", 40),
+    ("cum_wind", "wt", "cum_highly_wind", "_Wind turbines", "wind turbines", 35),
+]
+
+
+def page():
+    cells = [
+        (label("Source", bold=True), 0, 0),
+        (label("Level", bold=True, xalign=1.0), 1, 0),
+        (eventbox("cum_annoyed", label("Equivalent level", bold=True, xalign=1.0), border=2), 3, 0, 2),
+        (eventbox("cum_highly_annoyed", label("Highly annoyed", bold=True, xalign=1.0), border=2), 5, 0),
+    ]
+    for n, (wid, code, highly, caption, what, value) in enumerate(SOURCES, start=1):
+        cells += [
+            (label(caption, mnemonic_for=wid), 0, n),
+            (spin(wid, value, 0, 150, 1, 1, "Level of %s at this place, in dB" % what), 1, n),
+            (label("dB"), 2, n),
+            (eventbox("cum_eb_annoyed_" + code,
+                      result("cum_annoyed_" + code, "Level of %s expressed as equivalent road-traffic level" % what),
+                      border=2), 3, n),
+            (label("dB"), 4, n),
+            (eventbox("cum_eb_highly_annoyed_" + code,
+                      result(highly, "Share of people highly annoyed by %s alone" % what), border=2), 5, n),
+        ]
+    n = len(SOURCES) + 1
+    cells += [
+        (eventbox("cum_eb_result0", label("Cumulative level", bold=True), border=2), 0, n, 3),
+        (eventbox("cum_eb_result1", result("cum_result", "Energetic sum of the six equivalent levels"), border=2), 3, n),
+        (label("dB"), 4, n),
+        (eventbox("cum_eb_result2", result("cum_result2", "Share of people highly annoyed by all sources together"),
+                  border=2), 5, n),
+    ]
+    note = label("Each source is converted to the road-traffic level that annoys as much; the equivalent levels "
+                 "are summed energetically.\nA source below its threshold (0 dB, or 10 dB for industry and wind) "
+                 "counts as 0 dB.")
+    return box("v", [table(cells, n + 1, 6, col_spacing=10), note], spacing=10, border=10)

@@ -1,0 +1,117 @@
+"""Road traffic page: traffic, emission corrections, transfer and results."""
+from kit import box, combo, entry, eventbox, frame, label, result, spin, table, form_rows
+
+CLASSES = [("mb", "_Motorbikes"), ("car", "_Cars"), ("vans", "_Vans"), ("truck", "_Trucks")]
+PERIODS = ["day", "evening", "night"]
+# Example road: traffic per hour (day, evening, night) of each class, and one speed for all.
+EXAMPLE = {"mb": (10, 5, 2), "car": (1000, 300, 100), "vans": (50, 15, 5), "truck": (50, 15, 5)}
+SPEED = 50
+SURFACES = [
+    "Porous asphalt",
+    "Dense asphalt concrete (reference)",
+    "Cement concrete",
+    "Block paving",
+]
+
+
+def traffic_table():
+    cells = [(label("Vehicles per hour", bold=True, xalign=0.5), 1, 0, 3),
+             (label("Speed (km/h)", bold=True, xalign=0.5), 4, 0, 3)]
+    for n, p in enumerate(PERIODS * 2):
+        cells.append((label(p.capitalize(), xalign=0.5), n + 1, 1))
+    for row, (cls, caption) in enumerate(CLASSES, start=2):
+        cells.append((label(caption, mnemonic_for="%s_day" % cls), 0, row))
+        for n, p in enumerate(PERIODS):
+            cells.append((spin("%s_%s" % (cls, p), EXAMPLE[cls][n], 0, 100000, 10, 0,
+                               "%s per hour in the %s period" % (caption.replace("_", ""), p), width=7),
+                          n + 1, row))
+            cells.append((spin("%s_speed_%s" % (cls, p), SPEED, 0, 200, 5, 0,
+                               "Speed of %s in the %s period, km/h; day and night speeds below 40 count as 40"
+                               % (caption.replace("_", "").lower(), p), width=5),
+                          n + 4, row))
+    return table(cells, 6, 7, col_spacing=6)
+
+
+def term_rows(rows, start=0):
+    cells = []
+    for n, (caption, wid, tip) in enumerate(rows):
+        cells += [(label(caption), 0, start + n), (result(wid, tip, width=6), 1, start + n),
+                  (label("dB"), 2, start + n)]
+    return cells
+
+
+def page():
+    emission_in = form_rows([
+        ("Road _surface", combo("rt_road_surface", SURFACES, "Kind of road surface; sets the surface correction"),
+         "", "rt_road_surface"),
+        ("_Intersection distance", spin("rt_intersection", 0, 0, 1000, 10, 0,
+                                        "Distance to the nearest intersection with traffic lights; "
+                                        "0 or 150 m and more: no correction"), "m", "rt_intersection"),
+        ("Reflecting _objects", spin("rt_object_fraction", 0, 0, 100, 5, 0,
+                                     "Share of the opposite road side taken by reflecting buildings, in percent"),
+         "%", "rt_object_fraction"),
+        ("Object hei_ght", spin("rt_height_object", 0, 0, 200, 1, 1, "Height of the reflecting objects"),
+         "m", "rt_height_object"),
+        ("Object _distance", spin("rt_distance_object", 0, 0, 1000, 5, 1, "Distance of the reflecting objects"),
+         "m", "rt_distance_object"),
+    ])
+    emission_out = term_rows([
+        ("Intersection correction", "intersection_C", "Correction for a nearby intersection"),
+        ("", "height_object_C", "Marks the emission corrections"),
+        ("Surface correction (night)", "road_surface_C", "Road surface correction of the night period"),
+        ("Reflection correction", "object_fraction_C", "Correction for reflecting objects across the road"),
+        ("Sum of corrections", "distance_object_C", "Intersection + reflection + night surface correction"),
+    ], start=len(emission_in) // 3)
+    transfer_in = form_rows([
+        ("Angle of _view", spin("rt_angle", 180, 0, 360, 5, 0,
+                                "Angle under which the observer sees the road, in degrees; 0 leaves the term out"),
+         "\u00b0", "rt_angle"),
+        ("Soft _ground factor", spin("rt_surface_factor", 50, 0, 100, 5, 2,
+                                     "Share of soft ground between road and observer: a fraction from 0 to 1, "
+                                     "or a percentage above 1.01"), "fraction or %", "rt_surface_factor"),
+        ("Distance to _observer", spin("rt_distance_observer", 50, 0, 5000, 5, 1,
+                                       "Horizontal distance from the road to the observer"), "m", "rt_distance_observer"),
+        ("Road _height", spin("rt_height_road", 0, -20, 100, 0.5, 1, "Height of the road surface"),
+         "m", "rt_height_road"),
+        ("Observer h_eight", spin("rt_height_observer", 4, -20, 200, 0.5, 1, "Height of the observer"),
+         "m", "rt_height_observer"),
+    ])
+    transfer_out = term_rows([
+        ("Angle term", "angle_C", "10 lg(127 / angle)"),
+        ("Ground term", "surface_factor_C", "Attenuation by soft ground"),
+        ("Spreading term", "distance_observer_C", "10 lg of the slant distance"),
+        ("Air absorption term", "height_road_C", "0.035 \u00b7 r^0.75"),
+        ("Height-ratio term", "height_observer_C", "Term of the slant distance against the heights"),
+        ("Total attenuation", "rt_total_C", "Sum of the five transfer terms"),
+    ], start=len(transfer_in) // 3)
+    results = table([
+        (label("Lden at the observer", bold=True), 0, 0),
+        (eventbox("eventbox10", entry("rt_total_etmaal", "Received day-evening-night level"), border=3), 1, 0),
+        (label("dB"), 2, 0),
+        (label("Night level at the observer", bold=True), 0, 1),
+        (eventbox("eventbox11", entry("rt_total_night", "Received night level"), border=3), 1, 1),
+        (label("dB"), 2, 1),
+    ], 2, 3)
+    screen = table(form_rows([
+        ("Sc_reen height", spin("screen_height", 2, 0, 10, 0.5, 1,
+                                "Height of a noise screen beside the road, counted in whole metres"),
+         "m", "screen_height")]) + [
+        (label("Screen effect"), 0, 1), (result("label_screen_effect", "Estimated reduction by the screen; "
+                                                 "\u22121 when the observer is more than 1 m below the road"), 1, 1),
+        (label("dB"), 2, 1)], 2, 3)
+    background = table(form_rows([
+        ("_Background level", spin("rt_back_lden", 45, 0, 120, 1, 1,
+                                   "Background Lden; 0 means none is given"), "dB", "rt_back_lden")]) + [
+        (label("Distance to background"), 0, 1),
+        (result("rt_back_distance", "Distance at which the road's Lden falls to the background level "
+                                    "(between 8 and 999 m)"), 1, 1),
+        (label("m"), 2, 1)], 2, 3)
+    left = box("v", [frame("Traffic", traffic_table()),
+                     eventbox("eventbox6", frame("Emission", table(emission_in + emission_out, 10, 3)), border=0)])
+    right = box("v", [
+        eventbox("eventbox7", frame("Transfer to the observer", table(transfer_in + transfer_out, 11, 3))),
+        frame("Received levels", results),
+        box("h", [eventbox("eventbox8", frame("Screen estimate", screen)),
+                  eventbox("eventbox9", frame("Background distance", background))], expand=True),
+    ])
+    return box("h", [left, right], spacing=8, border=8)

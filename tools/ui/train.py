@@ -1,0 +1,96 @@
+"""Railway page: seven train categories, rail type, transfer and six results."""
+from kit import box, combo, entry, eventbox, frame, label, spin, table, form_rows
+
+CATEGORIES = [
+    "1  Block-braked passenger trains",
+    "2  Disc-braked passenger trains",
+    "3  Block-braked freight trains",
+    "4  Block-braked diesel multiple units",
+    "5  High-speed trains",
+    "6  Disc-braked multiple units",
+    "7  Light rail and metro",
+]
+RAIL_TYPES = [
+    "1  Continuous welded rail, concrete sleepers",
+    "2  Continuous welded rail, wooden sleepers",
+    "3  Jointed rail or rail with switches",
+    "4  Rail on a steel bridge",
+    "5  Welded rail on slab track, absorbing",
+    "6  Welded rail on slab track",
+    "7  Jointed rail on slab track",
+    "8  Level crossing or embedded rail",
+]
+# Initial traffic per category: day, evening, night, speed, braking speed, braking fractions.
+EXAMPLE = {
+    1: (8, 4, 2, 120, 80, 0.1, 0.1, 0.1),
+    2: (4, 2, 1, 140, 90, 0.1, 0.1, 0.1),
+    3: (2, 1, 2, 80, 60, 0.2, 0.2, 0.2),
+}
+COLUMNS = [
+    ("sp_qins_day_%d", "Day", 0, 100, 1, 1, "Trains per hour in the day period of category %d"),
+    ("sp_qins_evening_%d", "Evening", 0, 100, 1, 1, "Trains per hour in the evening period of category %d"),
+    ("sp_qins_night_%d", "Night", 0, 100, 1, 1, "Trains per hour in the night period of category %d"),
+    ("sp_speed_train_%d", "Speed", -300, 300, 5, 0,
+     "Speed of the non-braking trains of category %d in km/h; a negative speed uses the category's "
+     "alternative coefficients"),
+    ("sp_speed_break_%d", "Braking", -300, 300, 5, 0,
+     "Speed of the braking trains of category %d in km/h; a negative speed uses the category's "
+     "alternative coefficients"),
+    ("sp_bf_day_%d", "Day", 0, 1, 0.05, 2, "Fraction of the trains of category %d that brake, day (0 to 1)"),
+    ("sp_bf_evening_%d", "Evening", 0, 1, 0.05, 2, "Fraction of the trains of category %d that brake, evening (0 to 1)"),
+    ("sp_bf_night_%d", "Night", 0, 1, 0.05, 2, "Fraction of the trains of category %d that brake, night (0 to 1)"),
+]
+
+RESULTS = [  # eventbox, entry, caption, unit, tip
+    ("eventbox12", "sp_e_day", "Emission day", "dB", "Emission value of the day period"),
+    ("eventbox13", "sp_e_evening", "Emission evening", "dB", "Emission value of the evening period"),
+    ("eventbox14", "sp_e_night", "Emission night", "dB", "Emission value of the night period"),
+    ("eventbox15", "sp_e_etmaal", "Emission 24 hours", "dB", "24-hour emission value: evening +5 dB, night +10 dB"),
+    ("eventbox16", "sp_night_dba", "Night level at observer", "dB(A)", "Night emission plus the transfer to the observer"),
+    ("eventbox17", "sp_lden_dba", "Lden at observer", "dB(A)", "24-hour emission value plus the transfer to the observer"),
+]
+
+
+def traffic_table():
+    cells = [(label("Trains per hour", bold=True, xalign=0.5), 1, 0, 3),
+             (label("Speed (km/h)", bold=True, xalign=0.5), 4, 0, 2),
+             (label("Braking fraction", bold=True, xalign=0.5), 6, 0, 3),
+             (label("Category", bold=True), 0, 1)]
+    for col, (_, caption, *_rest) in enumerate(COLUMNS, start=1):
+        cells.append((label(caption, xalign=0.5), col, 1))
+    for cat in range(1, 8):
+        values = EXAMPLE.get(cat, (0, 0, 0, 100, 80, 0, 0, 0))
+        first = COLUMNS[0][0] % cat
+        text = "_" + CATEGORIES[cat - 1]
+        cells.append((label(text, mnemonic_for=first), 0, cat + 1))
+        for col, (pattern, _, lower, upper, step, digits, tip) in enumerate(COLUMNS, start=1):
+            cells.append((spin(pattern % cat, values[col - 1], lower, upper, step, digits, tip % cat, width=6),
+                          col, cat + 1))
+    return table(cells, 9, 9, col_spacing=6)
+
+
+def page():
+    path = form_rows([
+        ("Rail _type", combo("sp_rail_type", RAIL_TYPES, "Kind of track; sets the rail correction per category"),
+         "", "sp_rail_type"),
+        ("_Soft ground fraction", spin("sp_abs_soil_fraction", 0.5, 0, 1, 0.05, 2,
+                                       "Fraction of absorbing ground between track and observer (0 to 1)"),
+         "", "sp_abs_soil_fraction"),
+        ("_Distance to track", spin("sp_dist_obs", 25, 0, 5000, 5, 1,
+                                    "Horizontal distance from the track to the observer"), "m", "sp_dist_obs"),
+        ("Track _height", spin("sp_height_track", 0.5, 0, 100, 0.5, 1, "Height of the track (the source)"),
+         "m", "sp_height_track"),
+        ("_Observer height", spin("sp_height_obs", 5, 0, 200, 0.5, 1, "Height of the observer"),
+         "m", "sp_height_obs"),
+        ("Re_flection", spin("sp_reflection", 0, 0, 1, 0.1, 1,
+                             "Reflection correction added at the observer, 0 to 1 dB"), "dB", "sp_reflection"),
+    ])
+    cells = []
+    for n, (eb, wid, caption, unit, tip) in enumerate(RESULTS):
+        cells += [(label(caption), 0, n), (eventbox(eb, entry(wid, tip), border=3), 1, n), (label(unit), 2, n)]
+    legend = label("Swatches: green below 50 dB, yellow at 50 dB, red at 100 dB and above.")
+    return box("v", [
+        frame("Traffic per category", traffic_table()),
+        box("h", [frame("Track and path", table(path, 6, 3)),
+                  frame("Results", box("v", [table(cells, 6, 3), legend], border=6))], spacing=8),
+    ], spacing=8, border=8)
