@@ -1,11 +1,435 @@
 #include "road.h"
-// placeholder until the page's computation lands
-Gdk::Color kleur_intensiteit(double) { return Gdk::Color("#000000"); }
-void road::get_input() {}
-void road::reken_emissie(double&, double&, double&) {}
-void road::bepaal_dagwaarde(double&, double&, double&, double) {}
-double road::reken_overdracht(int) { return 0; }
-double road::sub_schatscherm(double, double, double, double) { return 0; }
-void road::calc_back_distance() {}
-double road::iteratie(double) { return 0; }
-void road::calc_road_traffic() {}
+
+#include <cmath>
+#include <cstdio>
+
+namespace road_noise {
+
+namespace {
+
+// Emission constants of a vehicle class: E = a + b lg(v / reference) - 10 lg v + 10 lg(q + 0.001).
+struct class_constants {
+    double a;
+    double b;
+    double reference_speed;
+};
+const class_constants emission_constants[classes] = {
+    {15, 29, 1},      // motorbike
+    {69.4, 27.6, 80}, // car
+    {73.2, 19, 70},   // van
+    {76, 17.9, 70},   // truck
+};
+
+// Periods whose low speeds are raised to the floor speed.
+const bool speed_floor_applies[periods] = {true, false, true};
+constexpr double floor_speed = 40;
+
+// The screen table: per height step (0 to 20) and screen step (1 to 5) a
+// cell that gives a . ln d' + b, with one pair below a distance threshold
+// and another at and beyond it (below and at it for an inclusive threshold).
+struct screen_term {
+    double a;
+    double b;
+};
+struct screen_cell {
+    double threshold;
+    bool inclusive;
+    screen_term below;
+    screen_term beyond;
+};
+constexpr screen_term k(double b) { return {0, b}; }
+constexpr screen_cell lt(double threshold, screen_term below, screen_term beyond)
+{
+    return {threshold, false, below, beyond};
+}
+constexpr screen_cell le(double threshold, screen_term below, screen_term beyond)
+{
+    return {threshold, true, below, beyond};
+}
+constexpr screen_cell all(screen_term term) { return {0, false, term, term}; }
+
+constexpr int highest_height_step = 20;
+constexpr int lowest_height_step = -6;
+constexpr int screen_steps = 5;
+constexpr double nearest_screen_distance = 20;
+
+const screen_cell screen_table[highest_height_step + 1][screen_steps] = {
+    /*  0 */ {le(60, {-3, 14}, k(2)), lt(80, {-3, 19}, k(6)), lt(50, {-6, 33.5}, k(10)),
+              lt(50, {-6, 35}, k(12)), lt(60, {-6, 37.4}, k(13))},
+    /*  1 */ {le(60, {-3, 14}, k(2)), lt(80, {-3, 19}, k(6)), lt(50, {-6, 33.5}, k(10)),
+              lt(50, {-6, 35}, k(12)), lt(60, {-6, 37.4}, k(13))},
+    /*  2 */ {all(k(1)), lt(70, {-3, 17}, k(5)), lt(40, {-6, 30.5}, k(9)),
+              lt(40, {-3, 23.7}, k(12)), lt(60, {-6, 37.4}, k(13))},
+    /*  3 */ {all(k(1)), lt(50, k(3), k(4)), all(k(8)), lt(80, {-3, 22.7}, k(14)),
+              lt(50, {-3, 23.7}, k(12))},
+    /*  4 */ {le(40, k(0), k(1)), le(50, {3, -8}, k(4)), lt(40, {7, -18}, k(7)), all(k(9)),
+              lt(50, {-3, 22.7}, k(11))},
+    /*  5 */ {lt(50, k(0), k(1)), lt(60, {3, -9}, k(4)), le(50, {5, -13.4}, k(6)),
+              lt(40, {7, -18}, k(8)), all(k(10))},
+    /*  6 */ {lt(60, k(0), k(1)), lt(60, {3, -9.5}, k(4)), le(100, {2.3, -4.5}, k(6)),
+              lt(60, {5, -12.5}, k(8)), lt(40, {7, -15}, k(10))},
+    /*  7 */ {lt(70, k(0), k(1)), lt(100, {3, -10}, k(4)), all({2.3, -5.2}),
+              lt(90, {5, -13.6}, k(8)), lt(60, {7, -18.5}, k(10))},
+    /*  8 */ {lt(80, k(0), k(1)), lt(100, {3, -10}, k(4)), all({2.3, -5.9}),
+              lt(70, {5, -14.5}, k(7)), lt(60, {7, -19.3}, k(9))},
+    /*  9 */ {lt(90, k(0), k(1)), lt(120, {3, -11}, k(4)), all({2.3, -6.5}),
+              lt(80, {5, -15.5}, k(7)), lt(65, {7, -20.4}, k(9))},
+    /* 10 */ {lt(100, k(0), k(1)), lt(130, {2.3, -8}, k(4)), all({2.3, -6.7}), all({3.3, -9}),
+              lt(80, {8, -26}, k(9))},
+    /* 11 */ {lt(110, k(0), k(1)), lt(130, {2.3, -8}, k(4)), all({2.3, -6.7}), all({3.3, -10}),
+              lt(80, {8, -26}, k(9))},
+    /* 12 */ {lt(120, k(0), k(1)), lt(140, {2.3, -9}, k(4)), all({2.3, -7.2}),
+              all({3.3, -10.2}), lt(100, {5, -16}, k(9))},
+    /* 13 */ {lt(130, k(0), k(1)), lt(140, {2.3, -9}, k(4)), all({2.3, -7.2}),
+              all({3.3, -10.2}), lt(100, {5, -16}, k(9))},
+    /* 14 */ {lt(140, k(0), k(1)), all({2.3, -8.7}), all({2.3, -7.5}), all({3.3, -11.2}),
+              all({3.3, -9})},
+    /* 15 */ {lt(150, k(0), k(1)), all({2.3, -9}), all({2.3, -7.8}), all({3.3, -11}),
+              lt(100, {3.3, -9.5}, {5, -17.5})},
+    /* 16 */ {lt(160, k(0), k(1)), all({2.3, -9}), all({2.3, -7.8}), all({3.3, -11}),
+              lt(100, {3.3, -9.5}, {5, -17.5})},
+    /* 17 */ {lt(170, k(0), k(1)), all({2.3, -10}), all({2.3, -8}), all({3.3, -11.7}),
+              all({4.5, -15.6})},
+    /* 18 */ {lt(180, k(0), k(1)), all({2.3, -10}), all({2.3, -8}), all({3.3, -11.7}),
+              all({4.5, -15.6})},
+    /* 19 */ {lt(190, k(0), k(1)), all({2.3, -10}), all({2.3, -8.4}), all({3.3, -12}),
+              lt(120, {3.3, -11.5}, {4, -13.5})},
+    /* 20 */ {lt(200, k(0), k(1)), all({2.3, -10}), all({2.3, -8.4}), all({3.3, -12}),
+              lt(120, {3.3, -11.5}, {4, -13.5})},
+};
+
+constexpr double start_factor = 10;
+constexpr double step_divisor = 50;
+constexpr double tolerance = 0.05;
+
+// A colour channel: x truncated toward zero, kept from lowest to 255; a
+// value that is not a number gives lowest. Compared as a double before the
+// conversion, so no value outside the int range is ever converted.
+unsigned channel(double x, unsigned lowest)
+{
+    if (!(x >= lowest + 1.0))
+        return lowest;
+    if (x >= 255)
+        return 255;
+    return static_cast<unsigned>(x);
+}
+
+} // namespace
+
+void raise_speeds(double (&speed)[periods][classes])
+{
+    for (int p = 0; p < periods; ++p)
+        if (speed_floor_applies[p])
+            for (double& v : speed[p])
+                if (v > 0 && v < floor_speed)
+                    v = floor_speed;
+}
+
+double heavy_share(const double (&intensity)[classes], double previous)
+{
+    const double total = intensity[motorbike] + intensity[car] + intensity[van] + intensity[truck];
+    if (total > 0)
+        return (intensity[van] + intensity[truck]) * 100 / total;
+    return previous;
+}
+
+double class_emission(int vehicle, double q, double v)
+{
+    if (!(v > 0 && q > 0))
+        return 1;
+    const class_constants& c = emission_constants[vehicle];
+    return c.a + c.b * std::log10(v / c.reference_speed) - 10 * std::log10(v)
+           + 10 * std::log10(q + 0.001);
+}
+
+double traffic_level(const double (&intensity)[classes], const double (&speed)[classes])
+{
+    double energy = 0;
+    for (int k = 0; k < classes; ++k)
+        energy += std::pow(10, class_emission(k, intensity[k], speed[k]) / 10);
+    return 10 * std::log10(energy);
+}
+
+double surface_correction(int road_surface, double p, double car_speed)
+{
+    switch (road_surface) {
+    case 1:
+        return p < 30 && car_speed >= 70 ? -3 : 0;
+    case 3:
+        return p < 40 ? 3 - 3 * p / 40 : 0;
+    case 4:
+        return p > 40 ? 1 : 4.5 - 3.5 * p / 40;
+    default: // 2 (the reference surface), none, and any further row
+        return 0;
+    }
+}
+
+double intersection_correction(double distance)
+{
+    return distance > 0 && distance < 150 ? 2.4 - 0.016 * distance : 0;
+}
+
+double reflection_correction(double object_fraction, double height_object, double height_observer,
+                             double distance_object, double distance_observer)
+{
+    const bool reflects = height_object > height_observer && distance_object <= 100
+                          && distance_object <= 4 * distance_observer;
+    if (!reflects || !(object_fraction > 1.01))
+        return 0;
+    return 1.5 * object_fraction / 100;
+}
+
+double etmaal(double day, double evening, double night)
+{
+    double energy = (1.0 / 3) * std::pow(10, (night + 10) / 10);
+    energy += (1.0 / 6) * std::pow(10, (evening + 5) / 10);
+    energy += 0.5 * std::pow(10, day / 10);
+    return 10 * std::log10(energy);
+}
+
+double received_level(double emission, double transfer)
+{
+    const double level = emission - transfer;
+    return level < 0 ? 0 : level;
+}
+
+bool ground_factor_accepted(double surface_factor)
+{
+    return !(surface_factor < 0 || surface_factor > 100);
+}
+
+double ground_fraction(double surface_factor)
+{
+    return surface_factor > 1.01 ? surface_factor / 100 : surface_factor;
+}
+
+double transfer_terms::total() const { return spreading + distance + ground + height_ratio + angle; }
+
+transfer_terms transfer(double distance, double height_road, double height_observer,
+                        double ground_fraction, double angle)
+{
+    const double r = std::sqrt(std::pow(distance, 2) + std::pow(height_observer - height_road, 2));
+    transfer_terms t;
+    t.spreading = r > 0 ? 10 * std::log10(r) : 0;
+    t.distance = 0.035 * std::pow(r, 0.75);
+    t.ground = ((std::exp(-0.65 * height_observer) + std::exp(-0.65 * (height_road + 0.75))) * 4
+                    * (1 - std::exp(-0.04 * r))
+                + 2)
+               * ground_fraction;
+    if (t.ground < 0.05)
+        t.ground = 0;
+    // At the road itself (r = 0) the term is 0 for any heights, also where
+    // the heights add up to -0.75 and the quotient would be 0/0.
+    t.height_ratio =
+        r == 0 ? 0 : 3.5 - 3.5 * std::exp(-0.04 * r / (height_road + height_observer + 0.75));
+    if (t.height_ratio < 0)
+        t.height_ratio = 0;
+    t.angle = angle > 0 ? 10 * std::log10(127 / angle) : 0;
+    return t;
+}
+
+double screen_estimate(double height_observer, double height_road, double distance,
+                       double screen_height)
+{
+    // Whole metres, truncated toward zero, kept as doubles: a step outside
+    // the table (a NaN or a huge value included) is never converted to int.
+    const double height_step = std::trunc(height_observer - height_road);
+    if (!(height_step >= lowest_height_step && height_step <= highest_height_step))
+        return 0;
+    const double screen_step = std::trunc(screen_height);
+    double value = 0;
+    if (height_step >= 0 && screen_step >= 1 && screen_step <= screen_steps) {
+        const screen_cell& cell =
+            screen_table[static_cast<int>(height_step)][static_cast<int>(screen_step) - 1];
+        const bool below = cell.inclusive ? distance <= cell.threshold : distance < cell.threshold;
+        const screen_term& term = below ? cell.below : cell.beyond;
+        const double near = distance < nearest_screen_distance ? nearest_screen_distance : distance;
+        value = term.a == 0 ? term.b : term.a * std::log(near) + term.b;
+    }
+    if (value < 0)
+        value = 0;
+    // The observer 1 to 7 m below the road: no estimate.
+    if (height_step < 0)
+        value = -1;
+    return value;
+}
+
+bool background_given(double background) { return background != 0; }
+
+double background_distance(double background, double emission,
+                           const std::function<double(double)>& transfer)
+{
+    double distance = (emission - background) * start_factor;
+    double mismatch = 1;
+    for (int iteration = 1; iteration <= search_iterations && std::fabs(mismatch) > tolerance;
+         ++iteration) {
+        const double level = emission - transfer(distance);
+        mismatch = background - level;
+        distance = distance - (distance / step_divisor) * mismatch;
+    }
+    if (distance > far_limit)
+        distance = far_limit;
+    else if (distance < near_limit)
+        distance = near_limit;
+    return distance;
+}
+
+std::string level_colour(double level)
+{
+    char text[nc_text_size];
+    if (level < 50)
+        std::snprintf(text, sizeof text, "#%XFF00", channel(2 * level * 2.56, 16));
+    else // also a level that is not a number
+        std::snprintf(text, sizeof text, "#FF%X00", channel(256 - (2 * level - 100) * 2.56, 20));
+    return text;
+}
+
+} // namespace road_noise
+
+Gdk::Color kleur_intensiteit(double level) { return Gdk::Color(road_noise::level_colour(level)); }
+
+namespace {
+
+using spin_field = Gtk::SpinButton* road::*;
+
+// Traffic inputs by [period][vehicle class].
+const spin_field intensity_inputs[road_noise::periods][road_noise::classes] = {
+    {&road::mb_day, &road::car_day, &road::vans_day, &road::truck_day},
+    {&road::mb_evening, &road::car_evening, &road::vans_evening, &road::truck_evening},
+    {&road::mb_night, &road::car_night, &road::vans_night, &road::truck_night},
+};
+const spin_field speed_inputs[road_noise::periods][road_noise::classes] = {
+    {&road::mb_speed_day, &road::car_speed_day, &road::vans_speed_day, &road::truck_speed_day},
+    {&road::mb_speed_evening, &road::car_speed_evening, &road::vans_speed_evening,
+     &road::truck_speed_evening},
+    {&road::mb_speed_night, &road::car_speed_night, &road::vans_speed_night,
+     &road::truck_speed_night},
+};
+
+// The road and observer inputs, in reading order.
+struct site_input {
+    double road::*value;
+    spin_field spin;
+};
+const site_input site_inputs[] = {
+    {&road::intersection, &road::rt_intersection},
+    {&road::object_fraction, &road::rt_object_fraction},
+    {&road::height_object, &road::rt_height_object},
+    {&road::distance_object, &road::rt_distance_object},
+    {&road::angle, &road::rt_angle},
+    {&road::surface_factor, &road::rt_surface_factor},
+    {&road::distance_observer, &road::rt_distance_observer},
+    {&road::height_road, &road::rt_height_road},
+    {&road::height_observer, &road::rt_height_observer},
+};
+
+} // namespace
+
+void road::get_input()
+{
+    for (int p = 0; p < road_noise::periods; ++p)
+        for (int k = 0; k < road_noise::classes; ++k)
+            intensity[p][k] = (this->*intensity_inputs[p][k])->get_value();
+    for (int p = 0; p < road_noise::periods; ++p)
+        for (int k = 0; k < road_noise::classes; ++k)
+            speed[p][k] = (this->*speed_inputs[p][k])->get_value();
+    road_surface = rt_road_surface->get_active_row_number() + 1;
+    for (const site_input& input : site_inputs)
+        this->*input.value = (this->*input.spin)->get_value();
+    for (int p = 0; p < road_noise::periods; ++p)
+        heavy_percentage[p] = road_noise::heavy_share(intensity[p], heavy_percentage[p]);
+}
+
+void road::reken_emissie(double& day, double& etmaal, double& night)
+{
+    using namespace road_noise;
+    raise_speeds(speed);
+    const double crossing = intersection_correction(intersection);
+    const double reflection = reflection_correction(object_fraction, height_object,
+                                                    height_observer, distance_object,
+                                                    distance_observer);
+    double level[periods];
+    double surface = 0; // ends as the night period's correction
+    for (int p = 0; p < periods; ++p) {
+        heavy_percentage[p] = heavy_share(intensity[p], heavy_percentage[p]);
+        surface = surface_correction(road_surface, heavy_percentage[p], speed[p][car]);
+        level[p] = traffic_level(intensity[p], speed[p]) + surface + crossing + reflection;
+    }
+    etmaal = road_noise::etmaal(level[day_period], level[evening_period], level[night_period]);
+    nc_show(intersection_C, "%.1f", crossing);
+    nc_show_text(height_object_C, "++++");
+    nc_show(road_surface_C, "%.1f", surface);
+    nc_show(object_fraction_C, "%.1f", reflection);
+    nc_show(distance_object_C, "%.1f", crossing + reflection + surface);
+    day = level[day_period];
+    night = level[night_period];
+}
+
+void road::bepaal_dagwaarde(double& day, double& etmaal, double& night, double transfer)
+{
+    day = road_noise::received_level(day, transfer);
+    etmaal = road_noise::received_level(etmaal, transfer);
+    night = road_noise::received_level(night, transfer);
+}
+
+double road::reken_overdracht(int label_mode)
+{
+    if (!road_noise::ground_factor_accepted(surface_factor))
+        return 0;
+    surface_factor = road_noise::ground_fraction(surface_factor);
+    const road_noise::transfer_terms terms = road_noise::transfer(
+        distance_observer, height_road, height_observer, surface_factor, angle);
+    if (label_mode == 1) {
+        nc_show(angle_C, "%.1f", terms.angle);
+        nc_show(surface_factor_C, "%.1f", terms.ground);
+        nc_show(distance_observer_C, "%.1f", terms.spreading);
+        nc_show(height_road_C, "%.1f", terms.distance);
+        nc_show(height_observer_C, "%.1f", terms.height_ratio);
+    }
+    return terms.total();
+}
+
+double road::sub_schatscherm(double observer, double road_height, double distance, double screen)
+{
+    return road_noise::screen_estimate(observer, road_height, distance, screen);
+}
+
+void road::calc_back_distance()
+{
+    get_input();
+    const double background = rt_back_lden->get_value();
+    nc_show(rt_back_distance, "%.1f", iteratie(background));
+}
+
+double road::iteratie(double background)
+{
+    if (!road_noise::background_given(background))
+        return road_noise::far_limit;
+    double day, etmaal, night;
+    reken_emissie(day, etmaal, night);
+    // The transfer reads the observer distance from the working value, so
+    // each trial distance is set there.
+    distance_observer = road_noise::background_distance(background, etmaal, [this](double trial) {
+        distance_observer = trial;
+        return reken_overdracht(0);
+    });
+    return distance_observer;
+}
+
+void road::calc_road_traffic()
+{
+    get_input();
+    double day, etmaal, night;
+    reken_emissie(day, etmaal, night);
+    const double attenuation = reken_overdracht(1);
+    nc_show(rt_total_C, "%.1f", attenuation);
+    bepaal_dagwaarde(day, etmaal, night, attenuation);
+    nc_show(rt_total_night, "%.1f", night);
+    nc_paint(eventbox10, kleur_intensiteit(etmaal));
+    nc_paint(eventbox11, kleur_intensiteit(night));
+    nc_show(rt_total_etmaal, "%.1f", etmaal);
+    nc_show(label_screen_effect, "%.1f",
+            sub_schatscherm(height_observer, height_road, distance_observer,
+                            screen_height->get_value()));
+    calc_back_distance();
+}
