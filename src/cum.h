@@ -4,6 +4,8 @@
 
 #include "form.h"
 
+#include <array>
+
 // The page's widgets in field and lookup order.
 #define CUMULATION_WIDGETS(IN, OUT)                                            \
     NC_SPIN(IN, cum_road) NC_SPIN(IN, cum_train) NC_SPIN(IN, cum_air)          \
@@ -16,6 +18,27 @@
     NC_LABEL(OUT, cum_highly_air) NC_LABEL(OUT, cum_highly_industry)           \
     NC_LABEL(OUT, cum_highly_impuls) NC_LABEL(OUT, cum_highly_wind)            \
     NC_LABEL(OUT, cum_result2)
+
+namespace cum {
+
+// The kinds of source, in the order of the page's inputs.
+enum source { road, train, air, industry, impulse, wind };
+constexpr int source_count = 6;
+
+using levels = std::array<double, source_count>;
+
+// The road-traffic level that annoys as much as level a of this kind of
+// source; 0 where a is not above the kind's threshold.
+double equivalent_level(source kind, double a);
+
+// Energetic sum of the equivalent levels. A source at 0 dB still adds
+// 10^0 to the sum, so six sources at 0 dB give 10 lg 6.
+double cumulative_level(const levels& equivalent);
+
+// Percentage of people highly annoyed at an (equivalent) level, 0 to 75.
+double highly_annoyed(double level);
+
+} // namespace cum
 
 class cumulation {
 public:
