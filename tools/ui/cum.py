@@ -1,13 +1,15 @@
 """Cumulation page: six kinds of source summed into one cumulative level."""
 from kit import box, eventbox, label, result, spin, table
 
-SOURCES = [  # id suffix of input, of level label, of percentage label, caption, tip, initial
-    ("cum_road", "rt", "cum_highly_road", "_Road traffic", "road traffic", 60),
-    ("cum_train", "tn", "cum_highly_train", "R_ailway", "railway traffic", 55),
+# Input, suffix of its level label, its percentage label, caption, what it is,
+# initial level. Mnemonics avoid the letters of the notebook tabs (w, u, i, r, o).
+SOURCES = [
+    ("cum_road", "rt", "cum_highly_road", "Roa_d traffic", "road traffic", 60),
+    ("cum_train", "tn", "cum_highly_train", "Rai_lway", "railway traffic", 55),
     ("cum_air", "an", "cum_highly_air", "_Aircraft", "air traffic", 50),
-    ("cum_industry", "in", "cum_highly_industry", "_Industry", "industry", 45),
+    ("cum_industry", "in", "cum_highly_industry", "I_ndustry", "industry", 45),
     ("cum_impuls", "imp", "cum_highly_impuls", "Im_pulse noise", "impulse noise (e.g. shooting ranges)", 40),
-    ("cum_wind", "wt", "cum_highly_wind", "_Wind turbines", "wind turbines", 35),
+    ("cum_wind", "wt", "cum_highly_wind", "Wind _turbines", "wind turbines", 35),
 ]
 
 
@@ -40,5 +42,5 @@ def page():
     ]
     note = label("Each source is converted to the road-traffic level that annoys as much; the equivalent levels "
                  "are summed energetically.\nA source below its threshold (0 dB, or 10 dB for industry and wind) "
-                 "counts as 0 dB.")
+                 "counts as 0 dB.\nThe results appear as soon as you change a level.")
     return box("v", [table(cells, n + 1, 6, col_spacing=10), note], spacing=10, border=10)

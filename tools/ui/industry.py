@@ -1,5 +1,5 @@
 """Industrial noise page: preset or free sound power, area, transfer, times."""
-from kit import box, combo, entry, frame, label, spin, table, form_rows
+from kit import box, combo, entry, label, spin, table
 
 # Rows of in_soundpower in order; the program knows each row's sound power by
 # its position, the texts only tell the user.
@@ -15,44 +15,71 @@ PRESETS = [
 ROWS = ["%s (%d dB(A))" % p for p in PRESETS] + ["Other: enter the sound power below"]
 
 
+def sections():
+    """(title, rows of (caption, widget, unit, mnemonic target, note)); a row
+    without a note has a wide widget. Mnemonics avoid the letters of the
+    notebook tabs (w, u, i, r, o)."""
+    return [
+        ("Source", [
+            ("Kind of _source", combo("in_soundpower", ROWS,
+                                      "Kind of industrial source with its sound power level; "
+                                      "on the last row you enter your own"), None, "in_soundpower", None),
+            ("Sound _power level", spin("in_soundpower_other", 65, 0, 200, 1, 1,
+                                        "Sound power level of the source; shows the preset of the chosen kind, "
+                                        "and is yours to set on the last row, \u201cOther\u201d"),
+             "dB(A)", "in_soundpower_other", "the chosen kind\u2019s, or your own on \u201cOther\u201d"),
+            ("_Area", spin("in_number_m2", 100, 0, 1000000, 10, 0,
+                           "Area of the site in square metres; adds 10 lg(area) to the sound power level"),
+             "m\u00b2", "in_number_m2", "adds 10 lg(area); 0 leaves it out"),
+        ]),
+        ("Transfer", [
+            ("Source _height", spin("in_height", 5, 0, 200, 0.5, 1, "Height of the source above the ground"),
+             "m", "in_height", ""),
+            ("_Distance", spin("in_distance", 100, 0, 10000, 10, 0,
+                               "Horizontal distance between source and observer"), "m", "in_distance", ""),
+            ("_Ground factor", spin("in_fraction", 0.5, 0, 100, 0.05, 2,
+                                    "Share of soft (absorbing) ground between source and observer: "
+                                    "a fraction from 0 to 1.01, or a percentage above that (50 is 0.5)"),
+             "", "in_fraction", "a fraction 0 to 1, or a percentage (50 = 0.5)"),
+            ("Obs_erver height", spin("in_height_obs", 1.5, 0, 200, 0.5, 1,
+                                      "Height of the observer above the ground"), "m", "in_height_obs", ""),
+        ]),
+        ("Operating time", [
+            ("Operating ti_me", spin("in_operational_time", 24, 0, 24, 0.5, 1,
+                                     "Hours that the source operates within the period below"),
+             "h", "in_operational_time", "adds 10 lg(time / period)"),
+            ("Within a _total period of", spin("in_operational_time_total", 24, 0, 24, 0.5, 1,
+                                               "Length of the period against which the operating time counts; "
+                                               "0 leaves the operating-time correction out"),
+             "h", "in_operational_time_total", "0 leaves the operating-time correction out"),
+            ("Operating time at _night", spin("in_operational_time_night", 0, 0, 12, 0.1, 1,
+                                              "Hours of operation at night: 8 h adds 10 dB, 0.8 h nothing, less "
+                                              "subtracts; 0 h, and 9 h or more, leave the night correction out"),
+             "h", "in_operational_time_night", "8 h adds 10 dB; none at 0 h or from 9 h on"),
+        ]),
+    ]
+
+
 def page():
-    source = form_rows([
-        ("Kind of _source", combo("in_soundpower", ROWS,
-                                  "Kind of industrial source; the last row lets you enter the sound power"),
-         "", "in_soundpower"),
-        ("Sound _power level", spin("in_soundpower_other", 65, 0, 200, 1, 1,
-                                    "Sound power level of the source; shows the preset of the chosen row, "
-                                    "and is yours to set on the row \u201cOther\u201d"), "dB(A)", "in_soundpower_other"),
-        ("_Area", spin("in_number_m2", 100, 0, 1000000, 10, 0,
-                       "Area of the site in square metres; adds 10 lg(area) to the sound power"), "m\u00b2", "in_number_m2"),
-    ])
-    path = form_rows([
-        ("Source _height", spin("in_height", 5, 0, 200, 0.5, 1, "Height of the source above the ground"),
-         "m", "in_height"),
-        ("_Distance", spin("in_distance", 100, 0, 10000, 10, 0,
-                           "Horizontal distance between source and observer"), "m", "in_distance"),
-        ("_Ground factor", spin("in_fraction", 0.5, 0, 100, 0.05, 2,
-                                "Share of soft (absorbing) ground between source and observer: "
-                                "a fraction from 0 to 1, or a percentage above 1.01"), "fraction or %", "in_fraction"),
-        ("_Observer height", spin("in_height_obs", 1.5, 0, 200, 0.5, 1, "Height of the observer above the ground"),
-         "m", "in_height_obs"),
-    ])
-    times = form_rows([
-        ("Operating _time", spin("in_operational_time", 24, 0, 24, 0.5, 1,
-                                 "Hours that the source operates within the period below"), "h", "in_operational_time"),
-        ("Of a _period of", spin("in_operational_time_total", 24, 0, 24, 0.5, 1,
-                                 "Length of the period against which the operating time counts; "
-                                 "0 leaves the operating-time correction out"), "h", "in_operational_time_total"),
-        ("Operating time at _night", spin("in_operational_time_night", 0, 0, 12, 0.5, 1,
-                                          "Hours of operation at night; 8 h adds 10 dB, 0 or 9 h and more add nothing"),
-         "h", "in_operational_time_night"),
-    ])
-    out = table([(label("_Level at the observer", mnemonic_for="industry_output", bold=False), 0, 0),
-                 (entry("industry_output", "Sound level at the observer, in dB(A)", width=9), 1, 0),
-                 (label("dB(A)"), 2, 0)], 1, 3)
-    return box("v", [
-        frame("Source", table(source, 3, 3)),
-        frame("Transfer", table(path, 4, 3)),
-        frame("Operating time", table(times, 3, 3)),
-        frame("Result", out),
-    ], spacing=8, border=10)
+    cells = []
+    row = 0
+    for title, rows in sections():
+        cells.append((label(title, bold=True), 0, row, 4))
+        row += 1
+        for caption, widget, unit, target, note in rows:
+            cells.append((label(caption, mnemonic_for=target), 0, row))
+            if note is None:  # a wide widget takes the unit and note columns too
+                cells.append((widget, 1, row, 3))
+            else:
+                cells += [(widget, 1, row), (label(unit), 2, row), (label(note), 3, row)]
+            row += 1
+    cells += [
+        (label("Result", bold=True), 0, row, 4),
+        (label("_Level at the observer", mnemonic_for="industry_output"), 0, row + 1),
+        (entry("industry_output", "Sound level at the observer, in dB(A)", width=9), 1, row + 1),
+        (label("dB(A)"), 2, row + 1),
+    ]
+    note = label("Level = sound power level + 10 lg(area) \u2212 transfer attenuation + operating-time "
+                 "and night corrections.\nChoosing a kind of source writes its sound power level into the "
+                 "field below it; choose \u201cOther\u201d to enter your own.")
+    return box("v", [table(cells, row + 2, 4, row_spacing=4, col_spacing=10), note], spacing=10, border=10)
