@@ -30,7 +30,7 @@ COLUMNS = [
     ("sp_qins_day_%d", "Day", 0, 100, 1, 1, "Trains per hour in the day period of category %d"),
     ("sp_qins_evening_%d", "Evening", 0, 100, 1, 1, "Trains per hour in the evening period of category %d"),
     ("sp_qins_night_%d", "Night", 0, 100, 1, 1, "Trains per hour in the night period of category %d"),
-    ("sp_speed_train_%d", "Speed", -300, 300, 5, 0,
+    ("sp_speed_train_%d", "Running", -300, 300, 5, 0,
      "Speed of the non-braking trains of category %d in km/h; a negative speed uses the category's "
      "alternative coefficients"),
     ("sp_speed_break_%d", "Braking", -300, 300, 5, 0,
@@ -42,12 +42,17 @@ COLUMNS = [
 ]
 
 RESULTS = [  # eventbox, entry, caption, unit, tip
-    ("eventbox12", "sp_e_day", "Emission day", "dB", "Emission value of the day period"),
-    ("eventbox13", "sp_e_evening", "Emission evening", "dB", "Emission value of the evening period"),
-    ("eventbox14", "sp_e_night", "Emission night", "dB", "Emission value of the night period"),
-    ("eventbox15", "sp_e_etmaal", "Emission 24 hours", "dB", "24-hour emission value: evening +5 dB, night +10 dB"),
-    ("eventbox16", "sp_night_dba", "Night level at observer", "dB(A)", "Night emission plus the transfer to the observer"),
-    ("eventbox17", "sp_lden_dba", "Lden at observer", "dB(A)", "24-hour emission value plus the transfer to the observer"),
+    ("eventbox12", "sp_e_day", "Emission day", "dB", "Emission value of the day period, all categories together"),
+    ("eventbox13", "sp_e_evening", "Emission evening", "dB",
+     "Emission value of the evening period, all categories together"),
+    ("eventbox14", "sp_e_night", "Emission night", "dB",
+     "Emission value of the night period, all categories together"),
+    ("eventbox15", "sp_e_etmaal", "Emission 24 hours", "dB",
+     "24-hour emission value: day 12 h, evening 4 h at +5 dB, night 8 h at +10 dB"),
+    ("eventbox16", "sp_night_dba", "Night level at observer", "dB(A)",
+     "Night emission plus the transfer from track to observer"),
+    ("eventbox17", "sp_lden_dba", "Lden at observer", "dB(A)",
+     "24-hour emission value plus the transfer from track to observer"),
 ]
 
 
@@ -69,13 +74,15 @@ def traffic_table():
     return table(cells, 9, 9, col_spacing=6)
 
 
-def page():
-    path = form_rows([
-        ("Rail _type", combo("sp_rail_type", RAIL_TYPES, "Kind of track; sets the rail correction per category"),
-         "", "sp_rail_type"),
-        ("_Soft ground fraction", spin("sp_abs_soil_fraction", 0.5, 0, 1, 0.05, 2,
-                                       "Fraction of absorbing ground between track and observer (0 to 1)"),
-         "", "sp_abs_soil_fraction"),
+def path_box():
+    rail_type = box("h", [
+        label("Rail _type", mnemonic_for="sp_rail_type"),
+        combo("sp_rail_type", RAIL_TYPES, "Kind of track; sets the rail correction of each category"),
+    ], spacing=12)
+    path = table(form_rows([
+        ("_Absorbing ground fraction", spin("sp_abs_soil_fraction", 0.5, 0, 1, 0.05, 2,
+                                            "Fraction of soft, absorbing ground between track and observer: "
+                                            "0 hard, 1 all soft"), "", "sp_abs_soil_fraction"),
         ("_Distance to track", spin("sp_dist_obs", 25, 0, 5000, 5, 1,
                                     "Horizontal distance from the track to the observer"), "m", "sp_dist_obs"),
         ("Track _height", spin("sp_height_track", 0.5, 0, 100, 0.5, 1, "Height of the track (the source)"),
@@ -84,13 +91,35 @@ def page():
          "m", "sp_height_obs"),
         ("Re_flection", spin("sp_reflection", 0, 0, 1, 0.1, 1,
                              "Reflection correction added at the observer, 0 to 1 dB"), "dB", "sp_reflection"),
-    ])
+    ]), 5, 3, border=0)
+    return box("v", [rail_type, path], spacing=8, border=6)
+
+
+def results_box():
     cells = []
     for n, (eb, wid, caption, unit, tip) in enumerate(RESULTS):
-        cells += [(label(caption), 0, n), (eventbox(eb, entry(wid, tip), border=3), 1, n), (label(unit), 2, n)]
-    legend = label("Swatches: green below 50 dB, yellow at 50 dB, red at 100 dB and above.")
+        # The entry sits inside a padded box so that the swatch shows around it.
+        swatch = eventbox(eb, box("h", [entry(wid, tip)], border=4), tip="Colour of the level")
+        cells += [(label(caption), 0, n), (swatch, 1, n), (label(unit), 2, n)]
+    return box("v", [table(cells, 6, 3, border=0, row_spacing=2)], border=6)
+
+
+NOTES = ("A speed of 0 leaves that part of the trains out;\n"
+         "a negative speed uses the category's second set\n"
+         "of coefficients.\n\n"
+         "The braking fraction is the share of the trains\n"
+         "that brake: 0.25 is a quarter of them.\n\n"
+         "The levels at the observer are the night emission\n"
+         "and the 24-hour emission value plus the transfer\n"
+         "from track to observer.\n\n"
+         "Swatches: green below 50 dB, yellow at 50 dB,\n"
+         "red at 100 dB and above.")
+
+
+def page():
+    notes = box("v", [label(NOTES)], border=6)
     return box("v", [
         frame("Traffic per category", traffic_table()),
-        box("h", [frame("Track and path", table(path, 6, 3)),
-                  frame("Results", box("v", [table(cells, 6, 3), legend], border=6))], spacing=8),
+        box("h", [frame("Track and path", path_box()), frame("Results", results_box()),
+                  frame("Notes", notes)], spacing=8),
     ], spacing=8, border=8)
