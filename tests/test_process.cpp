@@ -11,19 +11,27 @@ namespace {
 
 const std::string source_dir = NOISECALC_SOURCE_DIR;
 const std::string description = read_file(source_dir + "/glade/varkelin.ui");
+const std::string theme_file = read_file(source_dir + "/config/gtkrc_tzr");
 
 // A folder laid out like an installation: glade/varkelin.ui with the given
 // content (none when null) and, if wanted, the theme.
-std::string prepare(const std::string* ui, bool theme = true)
+enum class ui_file { absent, file, directory };
+
+// A folder laid out like an installation: glade/varkelin.ui (a file with
+// the given content, a directory, or nothing) and, if wanted, the theme
+// with the given content.
+std::string prepare(ui_file kind, const std::string& ui = description,
+                    const std::string* theme = &theme_file)
 {
     const std::string dir = make_temp_dir();
-    if (ui) {
-        mkdir((dir + "/glade").c_str(), 0755);
-        write_file(dir + "/glade/varkelin.ui", *ui);
-    }
+    mkdir((dir + "/glade").c_str(), 0755);
+    if (kind == ui_file::file)
+        write_file(dir + "/glade/varkelin.ui", ui);
+    else if (kind == ui_file::directory)
+        mkdir((dir + "/glade/varkelin.ui").c_str(), 0755);
     if (theme) {
         mkdir((dir + "/config").c_str(), 0755);
-        write_file(dir + "/config/gtkrc_tzr", read_file(source_dir + "/config/gtkrc_tzr"));
+        write_file(dir + "/config/gtkrc_tzr", *theme);
     }
     return dir;
 }
@@ -37,10 +45,21 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The description with the line holding `marker` left out.
+std::string without_line(const std::string& text, const std::string& marker)
+{
+    const auto at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    if (at == std::string::npos)
+        return text;
+    const auto begin = text.rfind('\n', at) + 1;
+    return text.substr(0, begin) + text.substr(text.find('\n', at) + 1);
+}
+
 struct failing_start {
     const char* name;
+    ui_file kind;
     std::string ui;             // content of glade/varkelin.ui
-    bool has_ui;
     const char* prefix;         // how the one line on standard error begins
     const char* mentions;       // and what it names
 };
@@ -52,9 +71,8 @@ class FailingStart : public ::testing::TestWithParam<failing_start> {};
 TEST_P(FailingStart, EndsWithOneLineAndStatusOne)
 {
     const failing_start& c = GetParam();
-    const std::string dir = prepare(c.has_ui ? &c.ui : nullptr);
-    const run_result run = run_program(dir);
-    EXPECT_EQ(run.signal, 0);
+    const run_result run = run_program(prepare(c.kind, c.ui));
+    EXPECT_EQ(run.signal, 0) << "ended by a signal";
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(count_lines(run.err), 1) << run.err;
     EXPECT_EQ(run.err.rfind(c.prefix, 0), 0u) << run.err;
@@ -62,43 +80,75 @@ TEST_P(FailingStart, EndsWithOneLineAndStatusOne)
     EXPECT_EQ(run.out.find("shown"), std::string::npos) << "a window was shown";
 }
 
+const std::string window_as_event_box = without_line(
+    without_line(replaced(description, "<object class=\"GtkWindow\" id=\"hoofdvenster\">",
+                          "<object class=\"GtkEventBox\" id=\"hoofdvenster\">"),
+                 "<property name=\"title\""),
+    "<property name=\"window_position\"");
+
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, FailingStart,
     ::testing::Values(
-        failing_start{"missing", "", false, "FileError: ", "varkelin.ui"},
-        failing_start{"unknown_element",
-                      replaced(description, "<requires", "<frobnicate/><requires"), true,
-                      "BuilderError: ", "frobnicate"},
-        failing_start{"not_well_formed", replaced(description, "</interface>", "</interfaces>"),
-                      true, "MarkupError: ", ""},
-        failing_start{"truncated", description.substr(0, description.size() / 2), true,
+        failing_start{"missing", ui_file::absent, "", "FileError: ", "varkelin.ui"},
+        failing_start{"directory", ui_file::directory, "", "FileError: ", "varkelin.ui"},
+        failing_start{"empty", ui_file::file, "", "MarkupError: ", "empty"},
+        failing_start{"truncated", ui_file::file, description.substr(0, description.size() / 2),
                       "MarkupError: ", ""},
-        failing_start{"page_widget_missing",
-                      replaced(description, "id=\"cum_road\"", "id=\"cum_road_gone\""), true,
-                      "WidgetError: ", "cum_road"},
-        failing_start{"main_window_missing",
-                      replaced(description, "id=\"hoofdvenster\"", "id=\"elsewhere\""), true,
-                      "WidgetError: ", "hoofdvenster"}),
+        failing_start{"not_well_formed", ui_file::file,
+                      replaced(description, "</interface>", "</interfaces>"), "MarkupError: ", ""},
+        failing_start{"unknown_element", ui_file::file,
+                      replaced(description, "<requires", "<frobnicate/><requires"),
+                      "BuilderError: ", "frobnicate"},
+        failing_start{"unknown_class", ui_file::file,
+                      replaced(description, "class=\"GtkFrame\"", "class=\"GtkFrobnicator\""),
+                      "BuilderError: ", "GtkFrobnicator"},
+        failing_start{"main_window_missing", ui_file::file,
+                      replaced(description, "id=\"hoofdvenster\"", "id=\"elsewhere\""),
+                      "WidgetError: ", "hoofdvenster (GtkWindow)"},
+        failing_start{"main_window_not_a_window", ui_file::file, window_as_event_box,
+                      "WidgetError: ", "hoofdvenster (GtkWindow)"},
+        failing_start{"page_widget_missing", ui_file::file,
+                      replaced(description, "id=\"cum_road\"", "id=\"cum_road_gone\""),
+                      "WidgetError: ", "cum_road (GtkSpinButton)"},
+        failing_start{"page_widget_of_another_class", ui_file::file,
+                      replaced(description, "<object class=\"GtkEventBox\" id=\"eventbox12\">",
+                               "<object class=\"GtkFrame\" id=\"eventbox12\">"),
+                      "WidgetError: ", "eventbox12 (GtkEventBox)"},
+        failing_start{"combo_without_model", ui_file::file,
+                      without_line(description, "<property name=\"model\">store_in_soundpower<"),
+                      "WidgetError: ", "in_soundpower (GtkComboBox with 24 rows)"},
+        failing_start{"combo_with_too_few_rows", ui_file::file,
+                      replaced(description, "<property name=\"model\">store_sp_rail_type<",
+                               "<property name=\"model\">store_rt_road_surface<"),
+                      "WidgetError: ", "sp_rail_type (GtkComboBox with 8 rows)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Start, ShowsTheWindowAndClosingEndsWithStatusZero)
+// The theme is optional: missing, empty or garbage, the program starts.
+class ThemeStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ThemeStart, ShowsTheWindow)
 {
-    const run_result run = run_program(prepare(&description));
+    const std::string theme = GetParam() ? GetParam() : "";
+    const run_result run = run_program(prepare(ui_file::file, description, GetParam() ? &theme : nullptr));
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_NE(run.out.find("shown"), std::string::npos);
 }
 
-TEST(Start, StartsWithoutTheTheme)
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeStart,
+                         ::testing::Values(nullptr, "", "style \"x\" { font_name = }}} \x01\xff garbage {"));
+
+TEST(Start, ShowsTheWindowAndClosingEndsWithStatusZero)
 {
-    const run_result run = run_program(prepare(&description, false));
+    const run_result run = run_program(prepare(ui_file::file));
+    EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_NE(run.out.find("shown"), std::string::npos);
 }
 
 TEST(Start, CommaLocaleShowsCommas)
 {
-    const run_result run = run_program(prepare(&description),
+    const run_result run = run_program(prepare(ui_file::file),
                                        {{"LC_ALL", "nl_NL.UTF-8"}, {"NC_PROBE_PRINT", "wt_soundpower_1"}});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_NE(run.out.find("wt_soundpower_1=105,0\n"), std::string::npos) << run.out;
