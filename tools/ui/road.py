@@ -33,17 +33,21 @@ def traffic_table():
 
 
 def term_rows(rows, start=0):
+    """rows of (caption, label ID, tooltip[, unit]) -> table cells of results."""
     cells = []
-    for n, (caption, wid, tip) in enumerate(rows):
+    for n, r in enumerate(rows):
+        caption, wid, tip = r[:3]
+        unit = r[3] if len(r) > 3 else "dB"
         cells += [(label(caption), 0, start + n), (result(wid, tip, width=6), 1, start + n),
-                  (label("dB"), 2, start + n)]
+                  (label(unit), 2, start + n)]
     return cells
 
 
 def page():
-    emission_in = form_rows([
-        ("Road _surface", combo("rt_road_surface", SURFACES, "Kind of road surface; sets the surface correction"),
-         "", "rt_road_surface"),
+    surface_row = [(label("Road _surface", mnemonic_for="rt_road_surface"), 0, 0),
+                   (combo("rt_road_surface", SURFACES, "Kind of road surface; sets the surface correction"),
+                    1, 0, 2)]
+    spins = [
         ("_Intersection distance", spin("rt_intersection", 0, 0, 1000, 10, 0,
                                         "Distance to the nearest intersection with traffic lights; "
                                         "0 or 150 m and more: no correction"), "m", "rt_intersection"),
@@ -54,14 +58,15 @@ def page():
          "m", "rt_height_object"),
         ("Object _distance", spin("rt_distance_object", 0, 0, 1000, 5, 1, "Distance of the reflecting objects"),
          "m", "rt_distance_object"),
-    ])
+    ]
+    emission_in = surface_row + form_rows(spins, start=1)
     emission_out = term_rows([
+        ("Emission corrections", "height_object_C", "The corrections added to the emission of each period", ""),
         ("Intersection correction", "intersection_C", "Correction for a nearby intersection"),
-        ("", "height_object_C", "Marks the emission corrections"),
         ("Surface correction (night)", "road_surface_C", "Road surface correction of the night period"),
         ("Reflection correction", "object_fraction_C", "Correction for reflecting objects across the road"),
         ("Sum of corrections", "distance_object_C", "Intersection + reflection + night surface correction"),
-    ], start=len(emission_in) // 3)
+    ], start=1 + len(spins))
     transfer_in = form_rows([
         ("Angle of _view", spin("rt_angle", 180, 0, 360, 5, 0,
                                 "Angle under which the observer sees the road, in degrees; 0 leaves the term out"),
@@ -80,18 +85,24 @@ def page():
         ("Angle term", "angle_C", "10 lg(127 / angle)"),
         ("Ground term", "surface_factor_C", "Attenuation by soft ground"),
         ("Spreading term", "distance_observer_C", "10 lg of the slant distance"),
-        ("Air absorption term", "height_road_C", "0.035 \u00b7 r^0.75"),
+        ("Distance term", "height_road_C", "0.035 \u00b7 r^0.75 of the slant distance r"),
         ("Height-ratio term", "height_observer_C", "Term of the slant distance against the heights"),
         ("Total attenuation", "rt_total_C", "Sum of the five transfer terms"),
     ], start=len(transfer_in) // 3)
+    def swatch(wid, inner):
+        # The event box paints only inside its own border, so the margin that
+        # shows the colour lies in a box within it.
+        return eventbox(wid, box("h", [inner], border=5, expand=True))
+
     results = table([
         (label("Lden at the observer", bold=True), 0, 0),
-        (eventbox("eventbox10", entry("rt_total_etmaal", "Received day-evening-night level"), border=3), 1, 0),
+        (swatch("eventbox10", entry("rt_total_etmaal", "Received day-evening-night level")), 1, 0),
         (label("dB"), 2, 0),
         (label("Night level at the observer", bold=True), 0, 1),
-        (eventbox("eventbox11", entry("rt_total_night", "Received night level"), border=3), 1, 1),
+        (swatch("eventbox11", entry("rt_total_night", "Received night level")), 1, 1),
         (label("dB"), 2, 1),
-    ], 2, 3)
+        (label("Frame colour: green when quiet, yellow at 50 dB, red when loud."), 0, 2, 3),
+    ], 3, 3)
     screen = table(form_rows([
         ("Sc_reen height", spin("screen_height", 2, 0, 10, 0.5, 1,
                                 "Height of a noise screen beside the road, counted in whole metres"),
