@@ -1,0 +1,100 @@
+// No input can upset the program: every spin button of every page at its
+// ends, at 0 and with garbage typed into it, every combo row and none.
+// Afterwards every result is a number in the formats' own spelling (or the
+// text of a page that has not computed yet) and every swatch a colour.
+#include "gui_fixture.h"
+
+#include <regex>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+struct output {
+    const char* id;
+    bool swatch;
+};
+
+#define NC_ROBUST_SKIP(Type, id, handler)
+#define NC_ROBUST_OUT(Type, id) {#id, std::is_same<Type, Gtk::EventBox>::value},
+const std::vector<output> outputs = {
+    WIND_TURBINE_WIDGETS(NC_ROBUST_SKIP, NC_ROBUST_OUT)
+    CUMULATION_WIDGETS(NC_ROBUST_SKIP, NC_ROBUST_OUT)
+    INDUSTRY_WIDGETS(NC_ROBUST_SKIP, NC_ROBUST_OUT)
+    TRAIN_WIDGETS(NC_ROBUST_SKIP, NC_ROBUST_OUT)
+    ROAD_WIDGETS(NC_ROBUST_SKIP, NC_ROBUST_OUT)
+};
+
+#define NC_ROBUST_IN(Type, id, handler) \
+    if (std::is_same<Type, Gtk::SpinButton>::value) spins.push_back(#id);
+#define NC_ROBUST_NO_OUT(Type, id)
+const std::vector<const char*> spin_buttons = [] {
+    std::vector<const char*> spins;
+    WIND_TURBINE_WIDGETS(NC_ROBUST_IN, NC_ROBUST_NO_OUT)
+    CUMULATION_WIDGETS(NC_ROBUST_IN, NC_ROBUST_NO_OUT)
+    INDUSTRY_WIDGETS(NC_ROBUST_IN, NC_ROBUST_NO_OUT)
+    TRAIN_WIDGETS(NC_ROBUST_IN, NC_ROBUST_NO_OUT)
+    ROAD_WIDGETS(NC_ROBUST_IN, NC_ROBUST_NO_OUT)
+    return spins;
+}();
+
+const std::regex number(R"(^-?([0-9]+\.[0-9]+|inf|nan)%?$)");
+const std::regex colour_text("^#[0-9A-F]{6}$");
+
+class Robustness : public GuiTest {
+protected:
+    // The first output that shows something other than a result, or "".
+    std::string first_bad_output()
+    {
+        for (const output& o : outputs) {
+            if (o.swatch) {
+                const std::string c = colour(o.id);
+                if (!std::regex_match(c, colour_text))
+                    return std::string(o.id) + " has colour " + c;
+                continue;
+            }
+            const std::string shown = text(o.id);
+            if (shown == "\u2014" || shown == "++++")
+                continue; // not computed yet, or the emission marker
+            if (!std::regex_match(shown, number))
+                return std::string(o.id) + " shows \"" + shown + "\"";
+        }
+        return {};
+    }
+};
+
+TEST_F(Robustness, EverySpinButtonAtItsEndsAndWithGarbage)
+{
+    const char* garbage[] = {"", "-", "abc", "1e999", "nan", "12,5,3"};
+    for (const char* id : spin_buttons) {
+        Gtk::SpinButton* spin = widget<Gtk::SpinButton>(id);
+        double lower = 0, upper = 0;
+        spin->get_range(lower, upper);
+        for (double value : {lower, upper, 0.0}) {
+            spin->set_value(value);
+            ASSERT_EQ(first_bad_output(), "") << id << " set to " << value;
+        }
+        for (const char* typed : garbage) {
+            type(id, typed);
+            enter(id);
+            ASSERT_EQ(first_bad_output(), "") << id << " after typing \"" << typed << "\"";
+            const double held = spin->get_value();
+            EXPECT_TRUE(held >= lower && held <= upper) << id << " holds " << held;
+        }
+    }
+}
+
+TEST_F(Robustness, EveryComboRowAndNone)
+{
+    for (const char* id : {"in_soundpower", "sp_rail_type", "rt_road_surface"}) {
+        Gtk::ComboBox* combo = widget<Gtk::ComboBox>(id);
+        const int rows = gtk_tree_model_iter_n_children(GTK_TREE_MODEL(combo->get_model()->gobj()), nullptr);
+        for (int row = rows - 1; row >= -1; --row) {
+            combo->set_active(row);
+            ASSERT_EQ(first_bad_output(), "") << id << " row " << row;
+        }
+    }
+}
+
+} // namespace
