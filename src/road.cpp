@@ -37,6 +37,8 @@ struct screen_cell {
     screen_term below;
     screen_term beyond;
 };
+// Cell makers: k(b) a constant; lt and le a strict or inclusive threshold;
+// all one entry for every distance.
 constexpr screen_term k(double b) { return {0, b}; }
 constexpr screen_cell lt(double threshold, screen_term below, screen_term beyond)
 {
