@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing noisecalc need on Debian 12
-# (as root), skipping what is already there.
+# Installs what building, running, testing and packaging noisecalc need on
+# Debian 12 (as root), and any further packages named as arguments, skipping
+# what is already there.
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libgtkmm-2.4-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth locales fonts-dejavu-core valgrind)
+          libbenchmark-dev xvfb xauth locales fonts-dejavu-core valgrind
+          desktop-file-utils dpkg-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
