@@ -17,7 +17,7 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 for f in bin/noisecalc share/noisecalc/glade/varkelin.ui share/noisecalc/config/gtkrc_tzr \
          share/applications/noisecalc.desktop share/icons/hicolor/scalable/apps/noisecalc.svg \
-         share/man/man1/noisecalc.1; do
+         share/man/man1/noisecalc.1 share/doc/noisecalc/guide.md share/doc/noisecalc/road.png; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
 done
 
