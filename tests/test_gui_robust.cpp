@@ -3,8 +3,8 @@
 // Afterwards every result is a number in the formats' own spelling (or the
 // text of a page that has not computed yet) and every swatch a colour.
 #include "gui_fixture.h"
+#include "text_checks.h"
 
-#include <regex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -39,9 +39,6 @@ const std::vector<const char*> spin_buttons = [] {
     return spins;
 }();
 
-const std::regex number(R"(^-?([0-9]+\.[0-9]+|inf|nan)%?$)");
-const std::regex colour_text("^#[0-9A-F]{6}$");
-
 class Robustness : public GuiTest {
 protected:
     // The first output that shows something other than a result, or "".
@@ -50,14 +47,14 @@ protected:
         for (const output& o : outputs) {
             if (o.swatch) {
                 const std::string c = colour(o.id);
-                if (!std::regex_match(c, colour_text))
+                if (!is_colour_text(c))
                     return std::string(o.id) + " has colour " + c;
                 continue;
             }
             const std::string shown = text(o.id);
             if (shown == "\u2014" || shown == "++++")
                 continue; // not computed yet, or the emission marker
-            if (!std::regex_match(shown, number))
+            if (!is_number_text(shown))
                 return std::string(o.id) + " shows \"" + shown + "\"";
         }
         return {};
