@@ -148,10 +148,21 @@ TEST(Start, ShowsTheWindowAndClosingEndsWithStatusZero)
 
 TEST(Start, CommaLocaleShowsCommas)
 {
-    const run_result run = run_program(prepare(ui_file::file),
-                                       {{"LC_ALL", "nl_NL.UTF-8"}, {"NC_PROBE_PRINT", "wt_soundpower_1"}});
+    const run_result run = run_program(
+        prepare(ui_file::file),
+        {{"LC_ALL", "nl_NL.UTF-8"},
+         {"NC_PROBE_PRINT", "wt_soundpower_1,industry_output,sp_e_day,rt_total_etmaal,rt_back_distance"}});
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_NE(run.out.find("wt_soundpower_1=105,0\n"), std::string::npos) << run.out;
+    for (const char* shown : {"wt_soundpower_1=105,0\n", "industry_output=32,61\n"})
+        EXPECT_NE(run.out.find(shown), std::string::npos) << shown << " in\n" << run.out;
+    // The first computations of railway and road, whatever their example.
+    for (const char* id : {"sp_e_day=", "rt_total_etmaal=", "rt_back_distance="}) {
+        const auto at = run.out.find(id);
+        ASSERT_NE(at, std::string::npos) << id;
+        const std::string value = run.out.substr(at, run.out.find('\n', at) - at);
+        EXPECT_NE(value.find(','), std::string::npos) << value;
+        EXPECT_EQ(value.find('.'), std::string::npos) << value;
+    }
 }
 
 } // namespace
