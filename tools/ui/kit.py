@@ -61,7 +61,7 @@ def result(wid, tip, text="\u2014", width=8):
     """A label that shows a computed number."""
     return obj("GtkLabel", wid, [
         prop("visible", True), prop("xalign", 1.0), prop("label", text),
-        prop("selectable", True), prop("width_chars", width), prop("tooltip_text", tip, True)])
+        prop("width_chars", width), prop("tooltip_text", tip, True)])
 
 
 def entry(wid, tip, width=7):

@@ -48,13 +48,13 @@ def page():
                    (combo("rt_road_surface", SURFACES, "Kind of road surface; sets the surface correction"),
                     1, 0, 2)]
     spins = [
-        ("_Intersection distance", spin("rt_intersection", 0, 0, 1000, 10, 0,
+        ("I_ntersection distance", spin("rt_intersection", 0, 0, 1000, 10, 0,
                                         "Distance to the nearest intersection with traffic lights; "
                                         "0 or 150 m and more: no correction"), "m", "rt_intersection"),
-        ("Reflecting _objects", spin("rt_object_fraction", 0, 0, 100, 5, 0,
+        ("Re_flecting objects", spin("rt_object_fraction", 0, 0, 100, 5, 0,
                                      "Share of the opposite road side taken by reflecting buildings, in percent"),
          "%", "rt_object_fraction"),
-        ("Object hei_ght", spin("rt_height_object", 0, 0, 200, 1, 1, "Height of the reflecting objects"),
+        ("Ob_ject height", spin("rt_height_object", 0, 0, 200, 1, 1, "Height of the reflecting objects"),
          "m", "rt_height_object"),
         ("Object _distance", spin("rt_distance_object", 0, 0, 1000, 5, 1, "Distance of the reflecting objects"),
          "m", "rt_distance_object"),
@@ -68,17 +68,17 @@ def page():
         ("Sum of corrections", "distance_object_C", "Intersection + reflection + night surface correction"),
     ], start=1 + len(spins))
     transfer_in = form_rows([
-        ("Angle of _view", spin("rt_angle", 180, 0, 360, 5, 0,
+        ("Ang_le of view", spin("rt_angle", 180, 0, 360, 5, 0,
                                 "Angle under which the observer sees the road, in degrees; 0 leaves the term out"),
          "\u00b0", "rt_angle"),
-        ("Soft _ground factor", spin("rt_surface_factor", 50, 0, 100, 5, 2,
+        ("Soft ground f_actor", spin("rt_surface_factor", 50, 0, 100, 5, 2,
                                      "Share of soft ground between road and observer: a fraction from 0 to 1, "
                                      "or a percentage above 1.01"), "fraction or %", "rt_surface_factor"),
-        ("Distance to _observer", spin("rt_distance_observer", 50, 0, 5000, 5, 1,
+        ("Distance to obs_erver", spin("rt_distance_observer", 50, 0, 5000, 5, 1,
                                        "Horizontal distance from the road to the observer"), "m", "rt_distance_observer"),
         ("Road _height", spin("rt_height_road", 0, -20, 100, 0.5, 1, "Height of the road surface"),
          "m", "rt_height_road"),
-        ("Observer h_eight", spin("rt_height_observer", 4, -20, 200, 0.5, 1, "Height of the observer"),
+        ("O_bserver height", spin("rt_height_observer", 4, -20, 200, 0.5, 1, "Height of the observer"),
          "m", "rt_height_observer"),
     ])
     transfer_out = term_rows([
@@ -104,14 +104,14 @@ def page():
         (label("Frame colour: green when quiet, yellow at 50 dB, red when loud."), 0, 2, 3),
     ], 3, 3)
     screen = table(form_rows([
-        ("Sc_reen height", spin("screen_height", 2, 0, 10, 0.5, 1,
+        ("Screen hei_ght", spin("screen_height", 2, 0, 10, 0.5, 1,
                                 "Height of a noise screen beside the road, counted in whole metres"),
          "m", "screen_height")]) + [
         (label("Screen effect"), 0, 1), (result("label_screen_effect", "Estimated reduction by the screen; "
                                                  "\u22121 when the observer is more than 1 m below the road"), 1, 1),
         (label("dB"), 2, 1)], 2, 3)
     background = table(form_rows([
-        ("_Background level", spin("rt_back_lden", 45, 0, 120, 1, 1,
+        ("Bac_kground level", spin("rt_back_lden", 45, 0, 120, 1, 1,
                                    "Background Lden; 0 means none is given"), "dB", "rt_back_lden")]) + [
         (label("Distance to background"), 0, 1),
         (result("rt_back_distance", "Distance at which the road's Lden falls to the background level "

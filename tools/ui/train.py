@@ -87,7 +87,7 @@ def path_box():
                                     "Horizontal distance from the track to the observer"), "m", "sp_dist_obs"),
         ("Track _height", spin("sp_height_track", 0.5, 0, 100, 0.5, 1, "Height of the track (the source)"),
          "m", "sp_height_track"),
-        ("_Observer height", spin("sp_height_obs", 5, 0, 200, 0.5, 1, "Height of the observer"),
+        ("O_bserver height", spin("sp_height_obs", 5, 0, 200, 0.5, 1, "Height of the observer"),
          "m", "sp_height_obs"),
         ("Re_flection", spin("sp_reflection", 0, 0, 1, 0.1, 1,
                              "Reflection correction added at the observer, 0 to 1 dB"), "dB", "sp_reflection"),

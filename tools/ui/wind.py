@@ -43,7 +43,7 @@ def page():
         ("Lden at the observer", "wt_lden_3", "dB", "Day-evening-night level at the observer (LAeq + 4.7)"),
     ])
     s4 = section("4. From rotor diameter", [
-        ("_Rotor diameter D", spin("wt_rotordiameter", 80, 0, 300, 1, 1,
+        ("Rotor dia_meter D", spin("wt_rotordiameter", 80, 0, 300, 1, 1,
                                    "Diameter of the rotor, in metres"), "m", "wt_rotordiameter"),
         ("Distan_ce", spin("wt_distance_4", 500, 0, 10000, 10, 0, DIST_TIP), "m", "wt_distance_4"),
     ], [

@@ -1,0 +1,54 @@
+// Keyboard access: the tabs' Alt keys switch pages from anywhere, so no
+// field may take one of them, and within a page each Alt key leads to one
+// field only.
+#include "gui_fixture.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+using Mnemonics = GuiTest;
+
+guint mnemonic_of(GtkWidget* label)
+{
+    const guint key = gtk_label_get_mnemonic_keyval(GTK_LABEL(label));
+    return key == GDK_VoidSymbol ? 0 : gdk_keyval_to_lower(key);
+}
+
+void collect(GtkWidget* widget, std::map<guint, std::string>& seen, std::string& clashes)
+{
+    if (GTK_IS_LABEL(widget)) {
+        if (const guint key = mnemonic_of(widget)) {
+            const std::string text = gtk_label_get_label(GTK_LABEL(widget));
+            const auto [at, fresh] = seen.emplace(key, text);
+            if (!fresh)
+                clashes += "\"" + text + "\" and \"" + at->second + "\"; ";
+        }
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* it = children; it; it = it->next)
+            collect(GTK_WIDGET(it->data), seen, clashes);
+        g_list_free(children);
+    }
+}
+
+TEST_F(Mnemonics, TabKeysAreReservedAndFieldKeysUniquePerPage)
+{
+    Gtk::Notebook* notebook = widget<Gtk::Notebook>("notebook1");
+    std::map<guint, std::string> tabs;
+    std::string clashes;
+    for (int page = 0; page < notebook->get_n_pages(); ++page)
+        collect(notebook->get_tab_label(*notebook->get_nth_page(page))->gobj(), tabs, clashes);
+    EXPECT_EQ(tabs.size(), static_cast<std::size_t>(notebook->get_n_pages())) << "every tab has its key";
+    EXPECT_EQ(clashes, "") << "between tabs";
+    for (int page = 0; page < notebook->get_n_pages(); ++page) {
+        std::map<guint, std::string> seen = tabs;
+        std::string page_clashes;
+        collect(notebook->get_nth_page(page)->gobj(), seen, page_clashes);
+        EXPECT_EQ(page_clashes, "") << "on page " << page;
+    }
+}
+
+} // namespace
