@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include <cstdio>
+#include <cstring>
 
 std::string nc_format(const char* format, double value)
 {
@@ -9,25 +10,65 @@ std::string nc_format(const char* format, double value)
     return buffer;
 }
 
+namespace {
+
+// The text that an output widget's number was last formatted to, kept with
+// the widget: most results of a change are the numbers they were, and
+// formatting one costs more than the rest of its write.
+struct formatted_number {
+    const char* format = nullptr;
+    double value = 0;
+    std::string text;
+};
+
+const std::string& formatted(Gtk::Widget* widget, const char* format, double value)
+{
+    static const GQuark key = g_quark_from_static_string("nc-formatted-number");
+    GObject* object = G_OBJECT(widget->gobj());
+    auto* last = static_cast<formatted_number*>(g_object_get_qdata(object, key));
+    if (!last) {
+        last = new formatted_number;
+        g_object_set_qdata_full(object, key, last,
+                                [](gpointer data) { delete static_cast<formatted_number*>(data); });
+    }
+    // Compared bit for bit: -0.0 and 0.0 format differently, and a NaN
+    // formats as the NaN it was.
+    if (last->format != format || std::memcmp(&last->value, &value, sizeof value) != 0) {
+        last->format = format;
+        last->value = value;
+        last->text = nc_format(format, value);
+    }
+    return last->text;
+}
+
+} // namespace
+
+// Texts are compared byte for byte: a collating comparison would cost more
+// than the write it saves.
 void nc_show_text(Gtk::Label* label, const char* text)
 {
-    if (label->get_text() != text)
+    if (std::strcmp(gtk_label_get_text(label->gobj()), text) != 0)
         label->set_text(text);
 }
 
 void nc_show(Gtk::Label* label, const char* format, double value)
 {
-    nc_show_text(label, nc_format(format, value).c_str());
+    nc_show_text(label, formatted(label, format, value).c_str());
 }
 
 void nc_show(Gtk::Entry* entry, const char* format, double value)
 {
-    const std::string text = nc_format(format, value);
-    if (entry->get_text() != text)
+    const std::string& text = formatted(entry, format, value);
+    if (std::strcmp(gtk_entry_get_text(entry->gobj()), text.c_str()) != 0)
         entry->set_text(text);
 }
 
 void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour)
 {
+    const GtkRcStyle* style = gtk_widget_get_modifier_style(widget->gobj());
+    const GdkColor& set = style->bg[GTK_STATE_NORMAL];
+    if ((style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BG) && set.red == colour.get_red() &&
+        set.green == colour.get_green() && set.blue == colour.get_blue())
+        return;
     widget->modify_bg(Gtk::STATE_NORMAL, colour);
 }

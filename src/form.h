@@ -34,5 +34,7 @@ void nc_show(Gtk::Label* label, const char* format, double value);
 void nc_show(Gtk::Entry* entry, const char* format, double value);
 void nc_show_text(Gtk::Label* label, const char* text);
 
-// Sets a colour as the normal-state background of a widget.
+// Sets a colour as the normal-state background of a widget. A colour that
+// is already set is left alone: setting one restyles the widget and all it
+// holds.
 void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour);
