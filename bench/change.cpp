@@ -1,0 +1,389 @@
+// Time of one input change per page, from code: a spin button's value set,
+// the page's whole recomputation and every widget write it makes, without a
+// redraw. Each page is measured against its floor: the same value set on the
+// same spin button, followed by the same writes that the page's change makes
+// (each label and entry whose text changes, each swatch whose colour
+// changes), with the texts and colours prepared beforehand, so with no
+// computation at all.
+//
+// Everything runs in one main window built as the program builds it, shown
+// on the page of the input. Each change is timed alone and the window is
+// settled (laid out and redrawn) after it, outside the time. The page's
+// changes and the floor's take turns within each run, so that both meet the
+// same state of the machine; a run's ratio compares the two.
+//
+// Prints one tab-separated row per change (what, unit, median of the page,
+// median of the floor, median of the runs' ratios) on standard output;
+// Google Benchmark's own report goes to standard error.
+#include "app.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The output widgets of each page, from its widget list.
+#define BENCH_NO_INPUT(Type, id, handler)
+#define BENCH_OUTPUT(Type, id) #id,
+const std::vector<const char*> wind_outputs = {WIND_TURBINE_WIDGETS(BENCH_NO_INPUT, BENCH_OUTPUT)};
+const std::vector<const char*> cum_outputs = {CUMULATION_WIDGETS(BENCH_NO_INPUT, BENCH_OUTPUT)};
+const std::vector<const char*> industry_outputs = {INDUSTRY_WIDGETS(BENCH_NO_INPUT, BENCH_OUTPUT)};
+const std::vector<const char*> train_outputs = {TRAIN_WIDGETS(BENCH_NO_INPUT, BENCH_OUTPUT)};
+const std::vector<const char*> road_outputs = {ROAD_WIDGETS(BENCH_NO_INPUT, BENCH_OUTPUT)};
+#undef BENCH_NO_INPUT
+#undef BENCH_OUTPUT
+
+// One measured change: a spin button of a page set alternately to two
+// values. Each page's input changes as many of its results as one input can;
+// the road page is measured once more with an input that changes one result
+// while the whole page is computed again.
+struct page_change {
+    const char* name;
+    const char* input;
+    double values[2];
+    const std::vector<const char*>* outputs;
+};
+
+const page_change changes[] = {
+    {"wind", "wt_electricalpower", {2000, 3000}, &wind_outputs},
+    {"cumulation", "cum_road", {55, 60}, &cum_outputs},
+    {"industry", "in_distance", {100, 150}, &industry_outputs},
+    {"railway", "sp_speed_train_1", {120, 140}, &train_outputs},
+    {"road", "rt_distance_observer", {50, 100}, &road_outputs},
+    {"road, one result", "screen_height", {2, 3}, &road_outputs},
+};
+
+// Turns in one run of a benchmark, each of four changes: the page's two and
+// the floor's two. bench/run.sh sets the number of runs.
+constexpr int turns_per_run = 50;
+
+void settle()
+{
+    gdk_display_sync(gdk_display_get_default());
+    while (Gtk::Main::events_pending())
+        Gtk::Main::iteration(false);
+}
+
+// The main window as the program builds it, shown; one for the whole run, as
+// in the program.
+class main_window {
+public:
+    main_window()
+    {
+        builder_ = Gtk::Builder::create();
+        builder_->add_from_file("./glade/varkelin.ui");
+        const std::string problems = check_interface(builder_);
+        if (!problems.empty()) {
+            std::fprintf(stderr, "%s\n", problems.c_str());
+            std::exit(2);
+        }
+        builder_->get_widget("hoofdvenster", pWindow);
+        start_forms(builder_);
+        for (const page_change& change : changes)
+            first_values_[change.input] = spin(change.input)->get_value();
+        pWindow->show();
+        settle();
+    }
+
+    GObject* object(const char* id) { return gtk_builder_get_object(builder_->gobj(), id); }
+
+    // The input of a change, on screen as the user sees it when changing it,
+    // set to the change's second value and settled; every other measured
+    // input is back at its first value, so that each change meets the same
+    // page whatever ran before.
+    Gtk::SpinButton* show_input(const page_change& change)
+    {
+        for (const page_change& other : changes)
+            spin(other.input)->set_value(first_values_[other.input]);
+        Gtk::SpinButton* input = spin(change.input);
+        Gtk::Notebook* notebook = nullptr;
+        builder_->get_widget("notebook1", notebook);
+        for (Gtk::Widget* w = input; w; w = w->get_parent())
+            if (w->get_parent() == notebook)
+                notebook->set_current_page(notebook->page_num(*w));
+        input->set_value(change.values[1]);
+        settle();
+        return input;
+    }
+
+private:
+    Gtk::SpinButton* spin(const char* id)
+    {
+        Gtk::SpinButton* found = nullptr;
+        builder_->get_widget(id, found);
+        return found;
+    }
+
+    Glib::RefPtr<Gtk::Builder> builder_;
+    std::map<std::string, double> first_values_;
+};
+
+main_window* window;
+
+// What one output widget shows: its text, or its normal-state background.
+struct shown_output {
+    std::string text;
+    bool coloured = false;
+    GdkColor colour{};
+
+    bool operator==(const shown_output& o) const
+    {
+        return text == o.text && coloured == o.coloured &&
+               (!coloured || (colour.red == o.colour.red && colour.green == o.colour.green &&
+                              colour.blue == o.colour.blue));
+    }
+    bool operator!=(const shown_output& o) const { return !(*this == o); }
+};
+
+shown_output read_output(GObject* object)
+{
+    shown_output shown;
+    if (GTK_IS_LABEL(object)) {
+        shown.text = gtk_label_get_text(GTK_LABEL(object));
+    } else if (GTK_IS_ENTRY(object)) {
+        shown.text = gtk_entry_get_text(GTK_ENTRY(object));
+    } else {
+        GtkRcStyle* style = gtk_widget_get_modifier_style(GTK_WIDGET(object));
+        shown.coloured = style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BG;
+        shown.colour = style->bg[GTK_STATE_NORMAL];
+    }
+    return shown;
+}
+
+std::vector<shown_output> read_outputs(const page_change& change)
+{
+    std::vector<shown_output> all;
+    for (const char* id : *change.outputs)
+        all.push_back(read_output(window->object(id)));
+    return all;
+}
+
+// The writes of the floor: every output that differs between the page's
+// results for the two values, with both of its texts or colours ready.
+class floor_writes {
+public:
+    void add(GObject* object, const shown_output (&shown)[2])
+    {
+        write w;
+        if (GTK_IS_LABEL(object))
+            w.label = Glib::wrap(GTK_LABEL(object));
+        else if (GTK_IS_ENTRY(object))
+            w.entry = Glib::wrap(GTK_ENTRY(object));
+        else
+            w.box = Glib::wrap(GTK_EVENT_BOX(object));
+        for (int k = 0; k < 2; ++k) {
+            w.text[k] = shown[k].text;
+            w.colour[k] = Gdk::Color(const_cast<GdkColor*>(&shown[k].colour), true);
+        }
+        writes_.push_back(w);
+    }
+
+    std::size_t size() const { return writes_.size(); }
+
+    // The change to the other value: its texts and colours, nothing else.
+    void show_other()
+    {
+        shown_ ^= 1;
+        for (write& w : writes_) {
+            if (w.label)
+                w.label->set_text(w.text[shown_]);
+            else if (w.entry)
+                w.entry->set_text(w.text[shown_]);
+            else
+                w.box->modify_bg(Gtk::STATE_NORMAL, w.colour[shown_]);
+        }
+    }
+
+private:
+    struct write {
+        Gtk::Label* label = nullptr;
+        Gtk::Entry* entry = nullptr;
+        Gtk::EventBox* box = nullptr;
+        Glib::ustring text[2];
+        Gdk::Color colour[2];
+    };
+    std::vector<write> writes_;
+    int shown_ = 1;
+};
+
+// The page's own handlers of an input, blocked while the floor has its turn.
+class page_handlers {
+public:
+    // Every handler of the input's changes connected so far.
+    explicit page_handlers(Gtk::SpinButton* input) : spin_(input->gobj())
+    {
+        const auto unblocked = GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED);
+        for (const char* signal : {"changed", "value-changed"}) {
+            const guint id = g_signal_lookup(signal, G_OBJECT_TYPE(spin_));
+            while (const gulong handler =
+                       g_signal_handler_find(spin_, unblocked, id, 0, nullptr, nullptr, nullptr)) {
+                g_signal_handler_block(spin_, handler);
+                handlers_.push_back(handler);
+            }
+        }
+        unblock();
+    }
+
+    bool empty() const { return handlers_.empty(); }
+
+    void block()
+    {
+        for (gulong handler : handlers_)
+            g_signal_handler_block(spin_, handler);
+    }
+
+    void unblock()
+    {
+        for (gulong handler : handlers_)
+            g_signal_handler_unblock(spin_, handler);
+    }
+
+private:
+    GtkSpinButton* spin_;
+    std::vector<gulong> handlers_;
+};
+
+// One change from code, by the page or by the floor. Kept out of line so
+// that a profile can count each apart (bench/profile.sh).
+__attribute__((noinline)) void change_by_page(Gtk::SpinButton* input, double value)
+{
+    input->set_value(value);
+}
+
+__attribute__((noinline)) void change_by_floor(Gtk::SpinButton* input, double value)
+{
+    input->set_value(value);
+}
+
+// The time of one change, in seconds; the window is settled after it.
+double timed_change(void (*change)(Gtk::SpinButton*, double), Gtk::SpinButton* input, double value)
+{
+    const auto start = std::chrono::steady_clock::now();
+    change(input, value);
+    const auto end = std::chrono::steady_clock::now();
+    settle();
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// Google Benchmark's time is the page's, per change; the counter "floor" is
+// the floor's, in microseconds per change, from the same turns.
+void change_page(benchmark::State& state, const page_change* change)
+{
+    Gtk::SpinButton* input = window->show_input(*change);
+    std::vector<shown_output> results[2];
+    for (int k = 0; k < 2; ++k) {
+        input->set_value(change->values[k]);
+        settle();
+        results[k] = read_outputs(*change);
+    }
+    floor_writes writes;
+    for (std::size_t n = 0; n < change->outputs->size(); ++n)
+        if (results[0][n] != results[1][n])
+            writes.add(window->object((*change->outputs)[n]), {results[0][n], results[1][n]});
+    if (writes.size() == 0) {
+        state.SkipWithError("the change shows nothing");
+        return;
+    }
+
+    page_handlers page(input);
+    if (page.empty()) {
+        state.SkipWithError("the input has no handlers to block");
+        return;
+    }
+    sigc::connection floor = input->signal_changed().connect(sigc::mem_fun(writes, &floor_writes::show_other));
+    floor.block();
+    const double* values = change->values;
+    double floor_seconds = 0;
+    for (auto _ : state) {
+        const double page_seconds =
+            timed_change(change_by_page, input, values[0]) + timed_change(change_by_page, input, values[1]);
+        page.block();
+        floor.unblock();
+        floor_seconds +=
+            timed_change(change_by_floor, input, values[0]) + timed_change(change_by_floor, input, values[1]);
+        floor.block();
+        page.unblock();
+        state.SetIterationTime(page_seconds / 2);
+    }
+    floor.disconnect();
+    state.counters["floor"] = benchmark::Counter(floor_seconds / 2 * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["writes"] = writes.size();
+    if (read_outputs(*change) != results[1])
+        state.SkipWithError("the floor does not show what the page shows");
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Reports as usual and keeps every run's times.
+class run_keeper : public benchmark::ConsoleReporter {
+public:
+    struct runs_of_change {
+        std::vector<double> page, floor, ratio;
+        double writes = 0;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            runs_of_change& kept = kept_[run.run_name.function_name];
+            const double page = run.GetAdjustedRealTime();
+            const double floor = run.counters.at("floor");
+            kept.page.push_back(page);
+            kept.floor.push_back(floor);
+            kept.ratio.push_back(page / floor);
+            kept.writes = run.counters.at("writes");
+        }
+    }
+
+    const std::map<std::string, runs_of_change>& kept() const { return kept_; }
+
+private:
+    std::map<std::string, runs_of_change> kept_;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    Gtk::Main kit(argc, argv, true);
+    Gtk::RC::add_default_file("./config/gtkrc_tzr");
+    benchmark::Initialize(&argc, argv);
+    for (const page_change& change : changes)
+        benchmark::RegisterBenchmark(change.name, change_page, &change)
+            ->UseManualTime()
+            ->Iterations(turns_per_run)
+            ->Unit(benchmark::kMicrosecond);
+    window = new main_window;
+    run_keeper keeper;
+    keeper.SetOutputStream(&std::cerr);
+    keeper.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+    benchmark::Shutdown();
+
+    for (const page_change& change : changes) {
+        const auto found = keeper.kept().find(change.name);
+        if (found == keeper.kept().end())
+            continue;
+        const run_keeper::runs_of_change& runs = found->second;
+        std::printf("change: %s (%s, %.0f write%s)\tus\t%.2f\t%.2f\t%.3f\n", change.name, change.input,
+                    runs.writes, runs.writes == 1 ? "" : "s", median(runs.page), median(runs.floor),
+                    median(runs.ratio));
+    }
+    return 0;
+}

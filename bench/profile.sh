@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Counts the instructions of one change of each measured input, made by the
+# page and by its floor, under callgrind: repeatable where times are not.
+# Uses the build of bench/run.sh; keeps each profile in build-bench/ for
+# callgrind_annotate.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$top/build-bench
+cd "$top"
+export LC_ALL=C
+display=(xvfb-run -a -s "-screen 0 1280x800x24")
+
+printf "%-20s %14s %14s %7s\n" "change" "page, Ir" "floor, Ir" "ratio"
+# Google Benchmark lists the names on standard error, where nc_change sends
+# its report.
+names=$("${display[@]}" "$build/nc_change" --benchmark_list_tests=true 2>&1 > /dev/null)
+while IFS= read -r name; do
+    change=${name%%/*}
+    out="$build/callgrind.${change//[ ,]/_}"
+    "${display[@]}" valgrind --tool=callgrind --callgrind-out-file="$out" \
+        --toggle-collect='*change_by_page*' --toggle-collect='*change_by_floor*' \
+        "$build/nc_change" --benchmark_filter="^$name\$" --benchmark_repetitions=1 \
+        < /dev/null > /dev/null 2>&1
+    # Inclusive cost of each change function over its number of calls.
+    callgrind_annotate --tree=caller --inclusive=yes "$out" | awk -v change="$change" '
+        match($0, /\([0-9]+x\)/) { calls = substr($0, RSTART + 1, RLENGTH - 3) }
+        /\*  .*change_by_page/ { gsub(",", "", $1); page = $1 / calls }
+        /\*  .*change_by_floor/ { gsub(",", "", $1); floor = $1 / calls }
+        END { printf "%-20s %14.0f %14.0f %7.2f\n", change, page, floor, page / floor }'
+done <<< "$names"
