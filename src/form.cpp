@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 std::string nc_format(const char* format, double value)
 {
@@ -12,33 +13,30 @@ std::string nc_format(const char* format, double value)
 
 namespace {
 
-// The text that an output widget's number was last formatted to, kept with
-// the widget: most results of a change are the numbers they were, and
-// formatting one costs more than the rest of its write.
+// The text that each output's number was last formatted to: most results of
+// a change are the numbers they were, and formatting one costs more than the
+// rest of its write. Kept by the widget's address: the text depends on the
+// number and the format alone, so an entry left by a destroyed widget is
+// right for any widget that later has its address.
 struct formatted_number {
     const char* format = nullptr;
     double value = 0;
     std::string text;
 };
 
-const std::string& formatted(Gtk::Widget* widget, const char* format, double value)
+std::unordered_map<const void*, formatted_number> last_formatted;
+
+const std::string& formatted(const void* widget, const char* format, double value)
 {
-    static const GQuark key = g_quark_from_static_string("nc-formatted-number");
-    GObject* object = G_OBJECT(widget->gobj());
-    auto* last = static_cast<formatted_number*>(g_object_get_qdata(object, key));
-    if (!last) {
-        last = new formatted_number;
-        g_object_set_qdata_full(object, key, last,
-                                [](gpointer data) { delete static_cast<formatted_number*>(data); });
-    }
+    formatted_number& last = last_formatted[widget];
     // Compared bit for bit: -0.0 and 0.0 format differently, and a NaN
     // formats as the NaN it was.
-    if (last->format != format || std::memcmp(&last->value, &value, sizeof value) != 0) {
-        last->format = format;
-        last->value = value;
-        last->text = nc_format(format, value);
+    if (last.format != format || std::memcmp(&last.value, &value, sizeof value) != 0) {
+        last.format = format;
+        last.value = value;
+        last.text = nc_format(format, value);
     }
-    return last->text;
+    return last.text;
 }
 
 } // namespace
