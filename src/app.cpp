@@ -306,12 +306,17 @@ private:
 void check_markup(const std::string& path)
 {
     // The builder stops quietly at the end of a truncated file; a full parse
-    // reports it as the markup error it is.
-    struct ignore_content : Glib::Markup::Parser {
-    } parser;
-    Glib::Markup::ParseContext context(parser);
-    context.parse(Glib::file_get_contents(path));
-    context.end_parse();
+    // reports it as the markup error it is. The parser has no callbacks: the
+    // binding's would build every element's attributes for nothing.
+    const std::string text = Glib::file_get_contents(path);
+    const GMarkupParser parser{};
+    GMarkupParseContext* context = g_markup_parse_context_new(&parser, GMarkupParseFlags(0), nullptr, nullptr);
+    GError* error = nullptr;
+    const bool sound = g_markup_parse_context_parse(context, text.data(), text.size(), &error) &&
+                       g_markup_parse_context_end_parse(context, &error);
+    g_markup_parse_context_free(context);
+    if (!sound)
+        throw Glib::MarkupError(error);
 }
 
 int load_description(Glib::RefPtr<Gtk::Builder>& builder)
