@@ -42,9 +42,9 @@ const std::vector<const char*> road_outputs = {ROAD_WIDGETS(BENCH_NO_INPUT, BENC
 #undef BENCH_OUTPUT
 
 // One measured change: a spin button of a page set alternately to two
-// values. Each page's input changes as many of its results as one input can;
-// the road page is measured once more with an input that changes one result
-// while the whole page is computed again.
+// values. Each page's input reaches many of its results; the road page is
+// measured once more with an input that changes one result while the whole
+// page is computed again.
 struct page_change {
     const char* name;
     const char* input;
