@@ -15,7 +15,7 @@ cd "$top" # the programs read ./glade and ./config
 export LC_ALL=C
 display=(xvfb-run -a -s "-screen 0 1280x800x24")
 rows=$build/rows.tsv
-"${display[@]}" "$build/nc_startup" 30 "$build/main/noisecalc" "$build/nc_floor" \
+"${display[@]}" "$build/nc_startup" 60 "$build/main/noisecalc" "$build/nc_floor" \
     "$build/libnc_shown.so" > "$rows"
 "${display[@]}" "$build/nc_change" --benchmark_repetitions=30 \
     --benchmark_enable_random_interleaving=true >> "$rows" 2> "$build/change.log"

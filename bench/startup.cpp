@@ -3,12 +3,12 @@
 //   nc_startup PAIRS PROGRAM FLOOR MODULE
 //
 // Runs PROGRAM and FLOOR in turn, PAIRS times each after one pair to warm
-// the file cache, from the current folder, with MODULE in GTK_MODULES to end
-// each at the first idle after its main window has painted. Times run from
-// just before the fork to the exit seen by wait4, whose resource usage gives
-// the peak resident memory. Prints one tab-separated row per measure: what,
-// unit, median of the program, median of the floor, median of the pairwise
-// ratios.
+// the file cache, the first of each pair alternating, from the current
+// folder, with MODULE in GTK_MODULES to end each at the first idle after its
+// main window has painted. Times run from just before the fork to the exit
+// seen by wait4, whose resource usage gives the peak resident memory. Prints
+// one tab-separated row per measure: what, unit, median of the program,
+// median of the floor, median of the pairwise ratios.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,8 +91,16 @@ int main(int argc, char* argv[])
     run(floor);
     std::vector<double> program_ms, floor_ms, program_mib, floor_mib;
     for (int k = 0; k < pairs; ++k) {
-        const run_result p = run(program);
-        const run_result f = run(floor);
+        // Which goes first changes from pair to pair, so that neither always
+        // follows the other.
+        run_result p, f;
+        if (k % 2 == 0) {
+            p = run(program);
+            f = run(floor);
+        } else {
+            f = run(floor);
+            p = run(program);
+        }
         program_ms.push_back(p.milliseconds);
         floor_ms.push_back(f.milliseconds);
         program_mib.push_back(p.peak_mib);
