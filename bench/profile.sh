@@ -8,7 +8,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$top/build-bench
 cd "$top"
 export LC_ALL=C
-display=(xvfb-run -a -s "-screen 0 1280x800x24")
+display=(xvfb-run -a -s "-screen 0 1280x800x24 -noreset")
 
 printf "%-20s %14s %14s %7s\n" "change" "page, Ir" "floor, Ir" "ratio"
 # Google Benchmark lists the names on standard error, where nc_change sends

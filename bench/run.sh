@@ -13,7 +13,7 @@ cmake --build "$build" -j"$(nproc)"
 
 cd "$top" # the programs read ./glade and ./config
 export LC_ALL=C
-display=(xvfb-run -a -s "-screen 0 1280x800x24")
+display=(xvfb-run -a -s "-screen 0 1280x800x24 -noreset")
 rows=$build/rows.tsv
 "${display[@]}" "$build/nc_startup" 60 "$build/main/noisecalc" "$build/nc_floor" \
     "$build/libnc_shown.so" > "$rows"

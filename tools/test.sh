@@ -6,7 +6,9 @@ set -uo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$top/tools/setup.sh" || exit 1
 jobs=$(nproc)
-display=(xvfb-run -a -s "-screen 0 1280x800x24")
+# -noreset: the server would otherwise reset whenever its last client leaves,
+# and a test that connects at that moment is refused.
+display=(xvfb-run -a -s "-screen 0 1280x800x24 -noreset")
 passed=0 failed=0 status=0
 
 run_suite() { # build folder, cmake options...
