@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr double pi_8 = 3.14159265; // eight decimals, as the spreading term uses
-
 // Sound power of the preset rows of in_soundpower, by row.
 constexpr double presets[] = {
     65, 70, 68, 65, 105, 45, 58, 65, 65, 65, 55, 60, //  0 to 11
@@ -22,7 +20,7 @@ double rekenoverdracht(double distance, double height_obs, double height_source,
     const double hs = height_source;
     const double r = std::sqrt(distance * distance + (ho - hs) * (ho - hs));
 
-    const double spreading = r > 0.0 ? 10.0 * std::log10(2.0 * pi_8 * r * r) : 0.0;
+    const double spreading = r > 0.0 ? 10.0 * std::log10(2.0 * nc_pi_8 * r * r) : 0.0;
     const double air = 0.035 * std::pow(r, 0.75);
 
     // Ground: the source height is offset by 0.075 m here.

@@ -104,18 +104,6 @@ constexpr double start_factor = 10;
 constexpr double step_divisor = 50;
 constexpr double tolerance = 0.05;
 
-// A colour channel: x truncated toward zero, kept from lowest to 255; a
-// value that is not a number gives lowest. Compared as a double before the
-// conversion, so no value outside the int range is ever converted.
-unsigned channel(double x, unsigned lowest)
-{
-    if (!(x >= lowest + 1.0))
-        return lowest;
-    if (x >= 255)
-        return 255;
-    return static_cast<unsigned>(x);
-}
-
 } // namespace
 
 void raise_speeds(double (&speed)[periods][classes])
@@ -280,9 +268,9 @@ std::string level_colour(double level)
 {
     char text[nc_text_size];
     if (level < 50)
-        std::snprintf(text, sizeof text, "#%XFF00", channel(2 * level * 2.56, 16));
+        std::snprintf(text, sizeof text, "#%XFF00", nc_colour_channel(2 * level * 2.56, 16));
     else // also a level that is not a number
-        std::snprintf(text, sizeof text, "#FF%X00", channel(256 - (2 * level - 100) * 2.56, 20));
+        std::snprintf(text, sizeof text, "#FF%X00", nc_colour_channel(256 - (2 * level - 100) * 2.56, 20));
     return text;
 }
 

@@ -29,18 +29,6 @@ namespace {
 // The correction set of each rail type; index 0 stands for no rail type.
 constexpr int set_of_rail_type[train_rail_type_rows + 1] = {0, 0, 1, 2, 3, 0, 1, 2, 2};
 
-// A colour channel: truncated toward zero and kept within 16 to 255, so
-// that "%X" always writes two digits. The bounds are compared as doubles
-// before the conversion.
-int channel(double value)
-{
-    if (!(value >= 16))
-        return 16;
-    if (value >= 255)
-        return 255;
-    return static_cast<int>(value);
-}
-
 } // namespace
 
 const double* corrections(int rail_type)
@@ -119,9 +107,9 @@ std::string level_colour(double level)
         return "#FF0000";
     char text[16];
     if (level < 50) // green to yellow: red rises
-        std::snprintf(text, sizeof text, "#%XFF00", channel(2.0 * level * 2.56));
+        std::snprintf(text, sizeof text, "#%XFF00", nc_colour_channel(2.0 * level * 2.56, 16));
     else // yellow to red: green falls
-        std::snprintf(text, sizeof text, "#FF%X00", channel(256.0 - (2.0 * level - 100.0) * 2.56));
+        std::snprintf(text, sizeof text, "#FF%X00", nc_colour_channel(256.0 - (2.0 * level - 100.0) * 2.56, 16));
     return text;
 }
 

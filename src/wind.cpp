@@ -3,7 +3,6 @@
 #include <cmath>
 
 namespace {
-constexpr double pi_8 = 3.14159265; // eight decimals, as the estimate uses
 constexpr double lden_offset = 4.7;
 } // namespace
 
@@ -25,7 +24,7 @@ double soundpower_for(double laeq, double d)
 
 double soundpower_from_power(double power) { return 10.0 * std::log10(power) + 75.0; }
 
-double swept_area(double diameter) { return (pi_8 * diameter) * diameter / 4.0; }
+double swept_area(double diameter) { return (nc_pi_8 * diameter) * diameter / 4.0; }
 
 double soundpower_from_diameter(double diameter)
 {
