@@ -151,9 +151,10 @@ shown_output read_output(GObject* object)
     } else if (GTK_IS_ENTRY(object)) {
         shown.text = gtk_entry_get_text(GTK_ENTRY(object));
     } else {
-        GtkRcStyle* style = gtk_widget_get_modifier_style(GTK_WIDGET(object));
-        shown.coloured = style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BG;
-        shown.colour = style->bg[GTK_STATE_NORMAL];
+        const GdkColor* set = nc_background(Glib::wrap(GTK_WIDGET(object)));
+        shown.coloured = set != nullptr;
+        if (set)
+            shown.colour = *set;
     }
     return shown;
 }

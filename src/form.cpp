@@ -70,12 +70,19 @@ void nc_show(Gtk::Entry* entry, const char* format, double value)
         entry->set_text(text);
 }
 
-void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour)
+const GdkColor* nc_background(Gtk::Widget* widget)
 {
     const GtkRcStyle* style = gtk_widget_get_modifier_style(widget->gobj());
-    const GdkColor& set = style->bg[GTK_STATE_NORMAL];
-    if ((style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BG) && set.red == colour.get_red() &&
-        set.green == colour.get_green() && set.blue == colour.get_blue())
+    if (!(style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BG))
+        return nullptr;
+    return &style->bg[GTK_STATE_NORMAL];
+}
+
+void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour)
+{
+    const GdkColor* set = nc_background(widget);
+    if (set && set->red == colour.get_red() && set->green == colour.get_green() &&
+        set->blue == colour.get_blue())
         return;
     widget->modify_bg(Gtk::STATE_NORMAL, colour);
 }

@@ -43,6 +43,9 @@ void nc_show(Gtk::Label* label, const char* format, double value);
 void nc_show(Gtk::Entry* entry, const char* format, double value);
 void nc_show_text(Gtk::Label* label, const char* text);
 
+// The normal-state background set on a widget, or null when none is set.
+const GdkColor* nc_background(Gtk::Widget* widget);
+
 // Sets a colour as the normal-state background of a widget. A colour that
 // is already set is left alone: setting one restyles the widget and all it
 // holds.

@@ -43,14 +43,15 @@ void GuiTest::enter(const char* id) { widget<Gtk::SpinButton>(id)->activate(); }
 
 void GuiTest::choose(const char* id, int row) { widget<Gtk::ComboBox>(id)->set_active(row); }
 
-std::string GuiTest::colour(const char* id)
+std::string GuiTest::colour(const char* id) { return colour(widget<Gtk::Widget>(id)); }
+
+std::string GuiTest::colour(Gtk::Widget* widget)
 {
-    GtkRcStyle* style = gtk_widget_get_modifier_style(widget<Gtk::Widget>(id)->gobj());
-    if (!(style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BG))
+    const GdkColor* c = nc_background(widget);
+    if (!c)
         return "none";
-    const GdkColor& c = style->bg[GTK_STATE_NORMAL];
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", c.red >> 8, c.green >> 8, c.blue >> 8);
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", c->red >> 8, c->green >> 8, c->blue >> 8);
     return buffer;
 }
 

@@ -34,6 +34,7 @@ protected:
     void choose(const char* id, int row);
     // The normal-state background set on a widget as #RRGGBB ("none").
     std::string colour(const char* id);
+    static std::string colour(Gtk::Widget* widget);
     // Lets the main loop run until it has nothing left to do.
     static void settle();
 

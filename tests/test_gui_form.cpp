@@ -11,10 +11,10 @@ namespace {
 
 std::string bg(Gtk::Widget& widget)
 {
-    const GtkRcStyle* style = gtk_widget_get_modifier_style(widget.gobj());
-    if (!(style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BG))
+    const GdkColor* set = nc_background(&widget);
+    if (!set)
         return "none";
-    return Gdk::Color(const_cast<GdkColor*>(&style->bg[GTK_STATE_NORMAL])).to_string();
+    return Gdk::Color(const_cast<GdkColor*>(set)).to_string();
 }
 
 TEST(FormWriters, NumberFollowsEveryChangeOfValueAndFormat)

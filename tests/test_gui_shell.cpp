@@ -1,7 +1,6 @@
 // Start-up wiring and the fixed colour scheme, through the real description.
 #include "gui_fixture.h"
 
-#include <cstdio>
 #include <set>
 
 namespace {
@@ -12,13 +11,8 @@ TEST_F(Shell, PagesCarryTheirColours)
 {
     Gtk::Notebook* notebook = widget<Gtk::Notebook>("notebook1");
     const char* expected[] = {"#929FD6", "#C5C214", "#D9AF9D", "#E8C891", "#BDE4A3"};
-    for (int page = 0; page < 5; ++page) {
-        GtkRcStyle* style = gtk_widget_get_modifier_style(notebook->get_nth_page(page)->gobj());
-        const GdkColor& c = style->bg[GTK_STATE_NORMAL];
-        char text[8];
-        std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red >> 8, c.green >> 8, c.blue >> 8);
-        EXPECT_STREQ(text, expected[page]) << "page " << page;
-    }
+    for (int page = 0; page < 5; ++page)
+        EXPECT_EQ(colour(notebook->get_nth_page(page)), expected[page]) << "page " << page;
 }
 
 TEST_F(Shell, BoxesCarryTheirColours)
