@@ -1,5 +1,8 @@
 #include "app.h"
 
+#include "number_field.h"
+
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -46,28 +49,19 @@ ROAD_WIDGETS(NC_ROAD, NC_NO_HANDLER)
 
 namespace {
 
-// A spin button recomputes on every change of its text (each keystroke) and
-// also when its value changes without a change of text: committing "250.00"
-// typed in full changes the value but not the text. The value that the last
-// text change saw is kept, so a value change that the text change already
-// covered costs no second computation.
-void connect_input(Gtk::SpinButton* spin, void (*handler)())
+// The fields that hold a fraction from 0 to 1 and take a number typed
+// above 1 as a percentage.
+bool is_fraction_field(const char* id)
 {
-    auto seen = std::make_shared<double>(std::numeric_limits<double>::quiet_NaN());
-    spin->signal_changed().connect([spin, handler, seen] {
-        *seen = spin->get_value();
-        handler();
-    });
-    spin->signal_value_changed().connect([spin, handler, seen] {
-        const double value = spin->get_value();
-        if (value == *seen)
-            return;
-        *seen = value;
-        handler();
-    });
+    return std::strcmp(id, "rt_surface_factor") == 0 || std::strcmp(id, "in_fraction") == 0;
 }
 
-void connect_input(Gtk::ComboBox* combo, void (*handler)())
+void connect_input(Gtk::SpinButton* spin, void (*handler)(), const char* id)
+{
+    connect_number_field(spin, handler, is_fraction_field(id));
+}
+
+void connect_input(Gtk::ComboBox* combo, void (*handler)(), const char*)
 {
     combo->signal_changed().connect(sigc::ptr_fun(handler));
 }
@@ -76,7 +70,7 @@ void connect_input(Gtk::ComboBox* combo, void (*handler)())
 
 #define NC_CONNECT_IN(Type, id, handler)                                       \
     builder->get_widget(#id, page.id);                                         \
-    connect_input(page.id, &handler);
+    connect_input(page.id, &handler, #id);
 #define NC_CONNECT_OUT(Type, id) builder->get_widget(#id, page.id);
 
 void connect_wind_turbine(Glib::RefPtr<Gtk::Builder>& builder)
@@ -156,10 +150,14 @@ void paint_groups(Glib::RefPtr<Gtk::Builder>& builder, const std::vector<colour_
 
 void zet_kleuren(Glib::RefPtr<Gtk::Builder>& builder)
 {
-    Gtk::Notebook* notebook = nullptr;
-    builder->get_widget("notebook1", notebook);
-    for (int page = 0; page < coloured_pages; ++page)
-        nc_paint(notebook->get_nth_page(page), Gdk::Color(page_colours[page]));
+    // Each page scrolls; its background is the event box page_<n> inside.
+    for (int page = 0; page < coloured_pages; ++page) {
+        char id[32];
+        std::snprintf(id, sizeof id, "page_%d", page);
+        Gtk::Widget* background = nullptr;
+        builder->get_widget(id, background);
+        nc_paint(background, Gdk::Color(page_colours[page]));
+    }
     paint_groups(builder, cumulation_colours);
 }
 
@@ -249,6 +247,38 @@ std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder)
 
 // ---- Start-up --------------------------------------------------------------
 
+void show_results_bold()
+{
+    // Results in the user's own font and size, in bold. A theme file can
+    // only name a whole font, so the style is made from the user's setting.
+    const Glib::ustring user_font = Gtk::Settings::get_default()->property_gtk_font_name();
+    Pango::FontDescription font(user_font);
+    font.set_weight(Pango::WEIGHT_BOLD);
+    const std::string quoted = Glib::strescape(font.to_string());
+    Gtk::RC::parse_string("style \"noisecalc-results\" { font_name = \"" + quoted +
+                          "\" }\nwidget_class \"*GtkEventBox*GtkEntry\" style \"noisecalc-results\"\n");
+}
+
+void set_window_icon(Gtk::Window& window)
+{
+    if (Gtk::IconTheme::get_default()->has_icon("noisecalc")) {
+        window.set_icon_name("noisecalc");
+        return;
+    }
+    // Not installed in the icon theme: the picture beside the program, as
+    // installed or in the source tree.
+    for (const char* path : {"../icons/hicolor/scalable/apps/noisecalc.svg", "data/noisecalc.svg"}) {
+        if (!Glib::file_test(path, Glib::FILE_TEST_IS_REGULAR))
+            continue;
+        try {
+            window.set_icon(Gdk::Pixbuf::create_from_file(path, 48, 48));
+            return;
+        } catch (const Glib::Error&) {
+            // A picture that cannot be read leaves the window without one.
+        }
+    }
+}
+
 void start_forms(Glib::RefPtr<Gtk::Builder>& builder)
 {
     zet_kleuren(builder);
@@ -256,6 +286,12 @@ void start_forms(Glib::RefPtr<Gtk::Builder>& builder)
     connect_wind_turbine(builder);
     connect_cum(builder);
     connect_ind(builder);
+    // The sound power is typed only on the free-entry row; a preset shows
+    // its value there, greyed out.
+    i.in_soundpower->signal_changed().connect([] {
+        i.in_soundpower_other->set_sensitive(i.in_soundpower->get_active_row_number() ==
+                                             industrial::free_entry_row);
+    });
     i.in_soundpower->set_active(0);
     connect_train(builder);
     t.sp_rail_type->set_active(1);
@@ -354,9 +390,11 @@ int main(int argc, char* argv[])
     Gtk::Main kit(argc, argv, true);
     Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create();
     Gtk::RC::add_default_file("./config/gtkrc_tzr");
+    show_results_bold();
     if (load_description(builder) != 0)
         return 1;
     builder->get_widget("hoofdvenster", pWindow);
+    set_window_icon(*pWindow);
     start_forms(builder);
     Gtk::Main::run(*pWindow);
     return 0;

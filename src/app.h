@@ -50,6 +50,14 @@ int load_description(Glib::RefPtr<Gtk::Builder>& builder);
 // well-formed (a truncated file included).
 void check_markup(const std::string& path);
 
+// Shows results (the entries in coloured boxes) in bold in the user's font
+// and size; before the description is loaded.
+void show_results_bold();
+
+// The program's icon on a window: from the icon theme, else the installed
+// picture.
+void set_window_icon(Gtk::Window& window);
+
 // The start-up after the main window was found: fixed colours, the wiring
 // of the five pages and the first computations of industry, railway and
 // road, in that order.

@@ -104,11 +104,12 @@ TEST_F(CumulationPage, EveryInputRewritesAllResults)
     }
 }
 
-TEST_F(CumulationPage, TypingThenEnterComputesWithTheCommittedLevel)
+TEST_F(CumulationPage, TypingComputesWithTheTypedLevel)
 {
     set("cum_road", 0);
     type("cum_road", "60.0");
-    EXPECT_EQ(text("cum_annoyed_rt"), "0.0") << "before Enter the old value holds";
+    EXPECT_EQ(text("cum_annoyed_rt"), "60.0") << "before Enter";
+    EXPECT_EQ(text("cum_highly_road"), "10.3%");
     enter("cum_road");
     EXPECT_EQ(text("cum_annoyed_rt"), "60.0");
     EXPECT_EQ(text("cum_highly_road"), "10.3%");

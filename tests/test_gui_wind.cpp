@@ -57,13 +57,13 @@ TEST_F(WindPage, ZeroDistanceShowsInfinity)
     EXPECT_EQ(text("wt_soundpower_2"), "-inf");
 }
 
-// Typing recomputes with the value the spin button holds; committing a text
-// that is already in the button's format must still give the new results.
-TEST_F(WindPage, TypingThenEnterShowsTheCommittedValue)
+// Typing recomputes with the number typed; committing a text that is
+// already in the button's format keeps the same results.
+TEST_F(WindPage, TypingThenEnterShowsTheTypedValue)
 {
     set("wt_distance_1", 500);
     type("wt_soundpower_1", "150.0");
-    EXPECT_EQ(text("wt_laeq_1"), "37.52") << "before Enter the old value holds";
+    EXPECT_EQ(text("wt_laeq_1"), "82.52") << "before Enter";
     enter("wt_soundpower_1");
     EXPECT_DOUBLE_EQ(widget<Gtk::SpinButton>("wt_soundpower_1")->get_value(), 150.0);
     EXPECT_EQ(text("wt_laeq_1"), "82.52");

@@ -1,0 +1,179 @@
+// Typing into the fields: results follow a number as it is typed, what is
+// not a number is refused on commit, and fractions keep one meaning.
+#include "gui_fixture.h"
+
+#include <clocale>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Typing : public GuiTest {
+protected:
+    // Every result text of the window's five pages, by ID.
+    std::map<std::string, std::string> results()
+    {
+        std::map<std::string, std::string> all;
+        for (const char* id : result_ids)
+            all[id] = text(id);
+        return all;
+    }
+
+    bool marked(const char* id)
+    {
+        const GtkRcStyle* style = gtk_widget_get_modifier_style(GTK_WIDGET(widget<Gtk::Widget>(id)->gobj()));
+        return style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BASE;
+    }
+
+    Gtk::SpinButton* spin(const char* id) { return widget<Gtk::SpinButton>(id); }
+
+    static constexpr const char* result_ids[] = {
+        "wt_laeq_1", "wt_lden_1", "wt_laeq_2", "wt_soundpower_2", "cum_result", "cum_result2",
+        "industry_output", "sp_e_day", "sp_night_dba", "sp_lden_dba", "rt_total_C",
+        "rt_total_etmaal", "rt_total_night", "label_screen_effect", "rt_back_distance"};
+};
+
+// One field per page, typed over with a new number.
+struct typed_field {
+    const char* id;
+    double start;
+    const char* typed;
+    double value;
+};
+
+TEST_F(Typing, ResultsFollowTheTypedNumberBeforeEnterAndStayAfterIt)
+{
+    const typed_field fields[] = {
+        {"wt_soundpower_1", 105, "110", 110},   {"wt_lden_2", 45, "47.5", 47.5},
+        {"cum_road", 50, "65", 65},              {"in_distance", 100, "250", 250},
+        {"sp_dist_obs", 25, "40", 40},          {"rt_distance_observer", 50, "75.5", 75.5},
+        {"rt_surface_factor", 0.5, "0.3", 0.3}, {"screen_height", 2, "4", 4},
+    };
+    for (const typed_field& f : fields) {
+        set(f.id, f.value);
+        const auto wanted = results();
+        set(f.id, f.start);
+        const auto before = results();
+        ASSERT_NE(before, wanted) << f.id << ": the new number must change a result";
+
+        type(f.id, f.typed);
+        EXPECT_EQ(spin(f.id)->get_text(), f.typed) << f.id << ": the text under the cursor stays";
+        EXPECT_EQ(results(), wanted) << f.id << " while typing";
+        enter(f.id);
+        EXPECT_DOUBLE_EQ(spin(f.id)->get_value(), f.value) << f.id;
+        EXPECT_EQ(results(), wanted) << f.id << " after Enter";
+        EXPECT_FALSE(marked(f.id)) << f.id;
+    }
+}
+
+// A text that is not yet a number keeps the results of the last value
+// while typing, so that "1" on the way to "1e3" or "-" on the way to "-5"
+// shows results that belong to what the field holds.
+TEST_F(Typing, PartialTextKeepsTheLastNumber)
+{
+    set("rt_height_road", 2);
+    const auto at_two = results();
+    type("rt_height_road", "-");
+    EXPECT_EQ(results(), at_two);
+    type("rt_height_road", "-3");
+    EXPECT_DOUBLE_EQ(spin("rt_height_road")->get_value(), -3);
+    type("rt_height_road", "-3e");
+    EXPECT_EQ(results(), at_two) << "back to the last committed value";
+}
+
+struct commit_case {
+    const char* locale;
+    const char* typed;
+    double held;      // the value after Enter
+    bool refused;     // the field is marked and keeps its value
+};
+
+TEST_F(Typing, CommitTakesNumbersInTheUsersNotationAndRefusesTheRest)
+{
+    const commit_case cases[] = {
+        {"C", "abc", 50, true},          {"C", "", 50, true},
+        {"C", "-", 50, true},            {"C", "12,5,3", 50, true},
+        {"C", "1e999", 5000, false},     {"C", "-7", 0, false},
+        {"C", "1,500", 50, true},     {"C", "33.333", 33.3, false},
+        {"nl_NL.UTF-8", "1.500", 1500, false}, {"nl_NL.UTF-8", "1,5", 1.5, false},
+        {"nl_NL.UTF-8", "1.5", 1.5, false},    {"nl_NL.UTF-8", "1,5,0", 50, true},
+    };
+    for (const commit_case& c : cases) {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, c.locale), nullptr) << c.locale;
+        set("rt_height_observer", 5);
+        set("rt_distance_observer", 50);
+        set("rt_height_observer", 4);
+        const auto before = results();
+        type("rt_distance_observer", c.typed);
+        enter("rt_distance_observer");
+        const double held = spin("rt_distance_observer")->get_value();
+        EXPECT_DOUBLE_EQ(held, c.held) << c.locale << " \"" << c.typed << "\"";
+        EXPECT_EQ(marked("rt_distance_observer"), c.refused) << c.locale << " \"" << c.typed << "\"";
+        if (c.refused) {
+            EXPECT_EQ(results(), before) << c.typed;
+            EXPECT_EQ(spin("rt_distance_observer")->get_text(), c.locale[0] == 'C' ? "50.0" : "50,0");
+        }
+        // What the results were computed from is what the field holds.
+        const auto shown = results();
+        set("rt_distance_observer", held == 50 ? 51 : 50);
+        set("rt_distance_observer", held);
+        EXPECT_EQ(results(), shown) << c.locale << " \"" << c.typed << "\"";
+        settle();
+    }
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST_F(Typing, RefusalIsUndoneAfterAMoment)
+{
+    type("in_distance", "abc");
+    enter("in_distance");
+    ASSERT_TRUE(marked("in_distance"));
+    const gint64 until = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+    while (marked("in_distance") && g_get_monotonic_time() < until)
+        Gtk::Main::iteration(false);
+    EXPECT_FALSE(marked("in_distance"));
+}
+
+// A ground factor is a fraction from 0 to 1 whichever way it is entered.
+TEST_F(Typing, GroundFactorsStepAsFractionsAndTakeTypedPercentages)
+{
+    for (const char* id : {"rt_surface_factor", "in_fraction"}) {
+        Gtk::SpinButton* factor = spin(id);
+        set(id, 0);
+        double previous = 0;
+        for (int step = 0; step < 25; ++step) {
+            factor->spin(Gtk::SPIN_STEP_FORWARD, 0);
+            EXPECT_GE(factor->get_value(), previous) << id << " after step " << step;
+            EXPECT_LE(factor->get_value(), 1.0) << id;
+            previous = factor->get_value();
+        }
+        EXPECT_DOUBLE_EQ(previous, 1.0) << id;
+
+        set(id, 0.5);
+        const auto half = results();
+        set(id, 0.2);
+        type(id, "50");
+        EXPECT_EQ(results(), half) << id << ": 50 typed is 50 %";
+        enter(id);
+        EXPECT_DOUBLE_EQ(factor->get_value(), 0.5) << id;
+        EXPECT_EQ(factor->get_text(), "0.50") << id;
+        EXPECT_EQ(results(), half) << id;
+        type(id, "1");
+        enter(id);
+        EXPECT_DOUBLE_EQ(factor->get_value(), 1.0) << id << ": 1 is the whole fraction";
+    }
+}
+
+TEST_F(Typing, SoundPowerIsTypedOnlyOnTheFreeEntryRow)
+{
+    Gtk::SpinButton* power = spin("in_soundpower_other");
+    EXPECT_FALSE(power->is_sensitive()) << "a preset is chosen at start-up";
+    choose("in_soundpower", 23);
+    EXPECT_TRUE(power->is_sensitive());
+    choose("in_soundpower", 4);
+    EXPECT_FALSE(power->is_sensitive());
+    EXPECT_DOUBLE_EQ(power->get_value(), 105);
+}
+
+} // namespace
