@@ -4,22 +4,6 @@
 #include <cstring>
 #include <unordered_map>
 
-std::string nc_format(const char* format, double value)
-{
-    char buffer[nc_text_size];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
-unsigned nc_colour_channel(double value, unsigned lowest)
-{
-    if (!(value >= lowest + 1.0))
-        return lowest;
-    if (value >= 255)
-        return 255;
-    return static_cast<unsigned>(value);
-}
-
 namespace {
 
 // The text that each output's number was last formatted to: most results of

@@ -1,6 +1,9 @@
 // Helpers shared by every calculator page: the widget-list convention, the
-// text formatting of results and the toolkit includes.
+// reading of inputs and writing of results, and the toolkit includes.
 #pragma once
+
+#include "core/common.h"
+#include "core/format.h"
 
 #include <gtkmm.h>
 
@@ -21,22 +24,6 @@
 #define NC_FIELD_IN(Type, id, handler) Type* id;
 #define NC_FIELD_OUT(Type, id) Type* id;
 
-// Large enough for any double in any of the formats used ("%.2f" of the
-// largest finite double takes 313 characters).
-constexpr std::size_t nc_text_size = 400;
-
-// Pi as the formulas take it, with eight decimals.
-constexpr double nc_pi_8 = 3.14159265;
-
-// A colour channel of a level colour: the value truncated toward zero and
-// kept from lowest to 255, so that "%X" writes two digits; a value that is
-// not a number gives lowest. The bounds are compared as doubles before the
-// conversion, so no value outside the int range is ever converted.
-unsigned nc_colour_channel(double value, unsigned lowest);
-
-// A number as text with a printf-style format (one double argument).
-std::string nc_format(const char* format, double value);
-
 // Writes a number into a label or an entry. The text is only replaced when
 // it differs, so an unchanged result costs no new layout.
 void nc_show(Gtk::Label* label, const char* format, double value);
@@ -50,3 +37,27 @@ const GdkColor* nc_background(Gtk::Widget* widget);
 // is already set is left alone: setting one restyles the widget and all it
 // holds.
 void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour);
+
+// A page reads its inputs into the core's inputs struct, whose members are
+// named after the widgets: a spin button's value, a combo box's row (-1
+// when none is chosen).
+inline void nc_read(double& value, Gtk::SpinButton* spin) { value = spin->get_value(); }
+inline void nc_read(int& row, Gtk::ComboBox* combo) { row = combo->get_active_row_number(); }
+
+// Expansions of a page's widget list into the reading of every input into
+// `read`, an inputs struct.
+#define NC_READ_IN(Type, id, handler) nc_read(read.id, id);
+#define NC_READ_NONE(Type, id)
+
+// Expansions of a page's results list into writes of the widgets of the
+// same names from `shown`, a results struct: a number in its format, a kept
+// number or a swatch colour only when there is one, a fixed text.
+#define NC_WRITE_NUMBER(id, format) nc_show(id, format, shown.id);
+#define NC_WRITE_KEPT(id, format)                                              \
+    if (shown.id)                                                              \
+        nc_show(id, format, *shown.id);
+#define NC_WRITE_SWATCH(id)                                                    \
+    if (!shown.id.empty())                                                     \
+        nc_paint(id, Gdk::Color(shown.id));
+#define NC_WRITE_TEXT(id) nc_show_text(id, shown.id.c_str());
+#define NC_WRITE_RESULTS(LIST) LIST(NC_WRITE_NUMBER, NC_WRITE_KEPT, NC_WRITE_SWATCH, NC_WRITE_TEXT)

@@ -2,6 +2,7 @@
 // distance, LAeq and Lden.
 #pragma once
 
+#include "core/wind.h"
 #include "form.h"
 
 // The page's widgets, section by section, in field and lookup order.
@@ -23,27 +24,15 @@
     WIND_TURBINE_SECTION_1(IN, OUT) WIND_TURBINE_SECTION_2(IN, OUT)            \
     WIND_TURBINE_SECTION_3(IN, OUT) WIND_TURBINE_SECTION_4(IN, OUT)
 
-namespace wind {
-// LAeq at distance d from a sound power level lw.
-double laeq(double lw, double d);
-// Lden from LAeq and back.
-double lden(double laeq);
-double laeq_from_lden(double lden);
-// Sound power level that gives this LAeq at distance d.
-double soundpower_for(double laeq, double d);
-// Sound power level from the electrical power.
-double soundpower_from_power(double power);
-// Swept area of a rotor of diameter D, and its sound power level.
-double swept_area(double diameter);
-double soundpower_from_diameter(double diameter);
-} // namespace wind
-
+// The page's view: each section computes on a change of one of its inputs
+// and writes its own results only.
 class wind_turbine {
 public:
     wind_turbine() {}
 
     WIND_TURBINE_WIDGETS(NC_FIELD_IN, NC_FIELD_OUT)
 
+    wind::inputs read_inputs() const;
     void calc_1();
     void calc_2();
     void calc_3();

@@ -1,4 +1,4 @@
-#include "cum.h"
+#include "core/cumulation.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,11 @@ TEST(CumulationFormulas, HighlyAnnoyedIsZeroUpTo42AndCappedAt75)
     for (const auto& c : cases)
         EXPECT_NEAR(cum::highly_annoyed(c.level), c.expected, 5e-5) << c.level;
     EXPECT_EQ(cum::highly_annoyed(85.3), 75.0);
-    EXPECT_EQ(cumulation().compute_eh(85), cum::highly_annoyed(85));
+    // The page takes the same percentage, capped: aircraft at 85 dB is an
+    // equivalent level of 98.8.
+    cum::inputs loud;
+    loud.cum_air = 85;
+    EXPECT_EQ(cum::compute(loud).cum_highly_air, 75.0);
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 // ±infinity and NaN. Under the sanitizer build a float-to-int conversion out
 // of range or any other undefined behaviour stops the run; here the results
 // are also checked for what must hold whatever the input.
-#include "cum.h"
-#include "industry.h"
-#include "road.h"
-#include "train.h"
-#include "wind.h"
+#include "core/cumulation.h"
+#include "core/industry.h"
+#include "core/railway.h"
+#include "core/road.h"
+#include "core/wind.h"
 #include "text_checks.h"
 
 #include <gtest/gtest.h>
@@ -109,8 +109,8 @@ const fuzz_case cases[] = {
          if (!within_or_nan(f, 0, 100))
              return "fraction " + std::to_string(f);
          (void)industrial::time_correction(g.any(), g.any(), g.any());
-         (void)rekenoverdracht(g.any(), g.any(), g.any(), g.any());
-         industrial::inputs in{g.any(), g.any(), g.any(), g.any(), g.any(),
+         (void)industrial::attenuation(g.any(), g.any(), g.any(), g.any());
+         industrial::level_inputs in{g.any(), g.any(), g.any(), g.any(), g.any(),
                                g.any(), g.any(), g.any(), g.any()};
          (void)industrial::level(in);
          return ok();
@@ -153,7 +153,7 @@ const fuzz_case cases[] = {
          (void)road_noise::surface_correction(g.row(6), g.any(), g.any());
          (void)road_noise::intersection_correction(g.any());
          (void)road_noise::reflection_correction(g.any(), g.any(), g.any(), g.any(), g.any());
-         (void)road_noise::etmaal(g.any(), g.any(), g.any());
+         (void)road_noise::emission_24h(g.any(), g.any(), g.any());
          const double received = road_noise::received_level(g.any(), g.any());
          return within_or_nan(received, 0, std::numeric_limits<double>::infinity())
                     ? ok()

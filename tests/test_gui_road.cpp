@@ -206,32 +206,48 @@ TEST_F(RoadForm, NightWithoutTrafficKeepsTheLastHeavyShare)
 }
 
 // A ground factor outside 0 to 100 gives no attenuation and leaves the five
-// term labels as they were.
+// term labels as they were. The field itself keeps to its range and reads
+// what is typed as a fraction, so the value is placed in it behind its back
+// and the page computed as a change of it does.
 TEST_F(RoadForm, GroundFactorOutOfRangeLeavesTheTermLabels)
 {
     const char* const terms[] = {"angle_C", "surface_factor_C", "distance_observer_C", "height_road_C",
                                  "height_observer_C"};
+    Gtk::SpinButton* field = widget<Gtk::SpinButton>("rt_surface_factor");
+    GtkAdjustment* adjustment = gtk_spin_button_get_adjustment(field->gobj());
+    const auto hold = [&](double factor) {
+        gtk_adjustment_set_lower(adjustment, -10);
+        gtk_adjustment_set_upper(adjustment, 200);
+        const auto by_field = GSignalMatchType(G_SIGNAL_MATCH_DATA);
+        g_signal_handlers_block_matched(adjustment, by_field, 0, 0, nullptr, nullptr, field->gobj());
+        gtk_adjustment_set_value(adjustment, factor);
+        g_signal_handlers_unblock_matched(adjustment, by_field, 0, 0, nullptr, nullptr, field->gobj());
+        ASSERT_EQ(field->get_value(), factor);
+        r.calc_road_traffic();
+    };
     for (double factor : {101.0, -1.0}) {
         std::vector<std::string> before;
         for (const char* id : terms)
             before.push_back(text(id));
-        r.get_input();
-        r.surface_factor = factor;
-        EXPECT_EQ(r.reken_overdracht(1), 0) << factor;
+        hold(factor);
+        expect_shown({{"rt_total_C", "0.0"}, {"rt_total_etmaal", "79.1"}, {"rt_total_night", "69.1"},
+                      {"rt_back_distance", "999.0"}});
         for (std::size_t n = 0; n < before.size(); ++n)
-            EXPECT_EQ(text(terms[n]), before[n]) << terms[n];
+            EXPECT_EQ(text(terms[n]), before[n]) << terms[n] << " at " << factor;
     }
+    hold(50);
+    expect_shown(example_results);
 }
 
-// The search leaves its last trial distance and the ground factor as a
-// fraction in the working values; reading the form restores them.
-TEST_F(RoadForm, SearchLeavesItsScratchInTheWorkingValues)
+// The background search tries other distances to the observer; whatever it
+// tried, the next change computes from the page as entered.
+TEST_F(RoadForm, SearchLeavesTheNextComputationAlone)
 {
-    EXPECT_NEAR(r.distance_observer, 436.69, 0.005);
-    EXPECT_DOUBLE_EQ(r.surface_factor, 0.5);
-    r.get_input();
-    EXPECT_DOUBLE_EQ(r.distance_observer, 50);
-    EXPECT_DOUBLE_EQ(r.surface_factor, 50);
+    set("rt_back_lden", 55);
+    set("rt_back_lden", 45);
+    expect_shown(example_results);
+    EXPECT_EQ(colour("eventbox10"), "#FFCF00");
+    EXPECT_EQ(colour("eventbox11"), "#FDFF00");
 }
 
 } // namespace

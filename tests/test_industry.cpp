@@ -1,4 +1,4 @@
-#include "industry.h"
+#include "core/industry.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@ TEST(IndustryTransfer, WorkedValues)
         {1000, 1.5, 10, 1, 81.0871},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(rekenoverdracht(c.distance, c.height_obs, c.height_source, c.fraction), c.expected, 5e-5)
+        EXPECT_NEAR(industrial::attenuation(c.distance, c.height_obs, c.height_source, c.fraction), c.expected, 5e-5)
             << c.distance << " " << c.height_obs << " " << c.height_source << " " << c.fraction;
-    EXPECT_EQ(rekenoverdracht(0, 2, 2, 1), 2.0);
-    EXPECT_EQ(rekenoverdracht(0, 2, 2, 0.02), 0.0);
+    EXPECT_EQ(industrial::attenuation(0, 2, 2, 1), 2.0);
+    EXPECT_EQ(industrial::attenuation(0, 2, 2, 0.02), 0.0);
 }
 
 TEST(IndustryInputs, FractionAsFractionOrPercent)
@@ -84,20 +84,20 @@ TEST(IndustryInputs, SoundPowerByRow)
 
 // The base case: a 65 dB preset over 100 m², 100 m away, fraction 0.5,
 // source 5 m and observer 1.5 m high, operating all 24 of 24 hours.
-industrial::inputs base()
+industrial::level_inputs base()
 {
     return {65, 100, 5, 100, 0.5, 1.5, 24, 24, 0};
 }
 
 struct level_case {
     const char* what;
-    void (*change)(industrial::inputs&);
+    void (*change)(industrial::level_inputs&);
     const char* shown; // "%.2f"
 };
 
 TEST(IndustryLevel, WorkedValues)
 {
-    using in_t = industrial::inputs;
+    using in_t = industrial::level_inputs;
     const level_case cases[] = {
         {"base case", [](in_t&) {}, "32.61"},
         {"fraction 1", [](in_t& in) { in.fraction = 1; }, "30.79"},
@@ -125,7 +125,7 @@ TEST(IndustryLevel, WorkedValues)
         {"at the source, fraction 1", [](in_t& in) { in = {65, 0, 2, 0, 1, 2, 24, 0, 0}; }, "63.00"},
     };
     for (const level_case& c : cases) {
-        industrial::inputs in = base();
+        industrial::level_inputs in = base();
         c.change(in);
         EXPECT_EQ(nc_format("%.2f", industrial::level(in)), c.shown) << c.what;
     }

@@ -1,4 +1,4 @@
-#include "road.h"
+#include "core/road.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ period_levels uncorrected(const traffic& intensity, const traffic& speed_in)
     const double day = traffic_level(intensity[0], speed[0]);
     const double evening = traffic_level(intensity[1], speed[1]);
     const double night = traffic_level(intensity[2], speed[2]);
-    return {day, evening, night, etmaal(day, evening, night)};
+    return {day, evening, night, emission_24h(day, evening, night)};
 }
 
 TEST(RoadEmission, ClassEmissionPerClass)

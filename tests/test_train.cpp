@@ -1,6 +1,6 @@
 // The railway formulas: emission per period, 24-hour value, transfer and
 // swatch colours.
-#include "train.h"
+#include "core/railway.h"
 
 #include <gtest/gtest.h>
 

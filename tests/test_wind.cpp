@@ -1,4 +1,4 @@
-#include "wind.h"
+#include "core/wind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,23 @@
+#include "core/format.h"
+
+#include <clocale>
+#include <cstdio>
+#include <locale.h>
+
+std::string nc_format(const char* format, double value)
+{
+    char buffer[nc_text_size];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string nc_format_c(const char* format, double value)
+{
+    // One C locale for the whole program, made at the first use; the
+    // thread's own locale is switched to it around the formatting only.
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const locale_t previous = uselocale(c_locale);
+    std::string text = nc_format(format, value);
+    uselocale(previous);
+    return text;
+}

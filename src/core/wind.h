@@ -1,0 +1,53 @@
+// Wind turbine page: four independent estimates between sound power level,
+// distance, LAeq and Lden.
+#pragma once
+
+#include "core/format.h"
+
+// The page's results by section: NUMBER(id, format).
+#define WIND_RESULTS_1(NUMBER) NUMBER(wt_laeq_1, "%.2f") NUMBER(wt_lden_1, "%.2f")
+#define WIND_RESULTS_2(NUMBER) NUMBER(wt_laeq_2, "%.2f") NUMBER(wt_soundpower_2, "%.2f")
+#define WIND_RESULTS_3(NUMBER)                                                 \
+    NUMBER(wt_soundpower_3, "%.2f") NUMBER(wt_laeq_3, "%.2f") NUMBER(wt_lden_3, "%.2f")
+#define WIND_RESULTS_4(NUMBER)                                                 \
+    NUMBER(wt_soundpower_4, "%.2f") NUMBER(wt_laeq_4, "%.2f") NUMBER(wt_lden_4, "%.2f")
+#define WIND_RESULTS(NUMBER, KEPT, SWATCH, TEXT)                               \
+    WIND_RESULTS_1(NUMBER) WIND_RESULTS_2(NUMBER) WIND_RESULTS_3(NUMBER)       \
+    WIND_RESULTS_4(NUMBER)
+
+namespace wind {
+
+// LAeq at distance d from a sound power level lw.
+double laeq(double lw, double d);
+// Lden from LAeq and back.
+double lden(double laeq);
+double laeq_from_lden(double lden);
+// Sound power level that gives this LAeq at distance d.
+double soundpower_for(double laeq, double d);
+// Sound power level from the electrical power.
+double soundpower_from_power(double power);
+// Swept area of a rotor of diameter D, and its sound power level.
+double swept_area(double diameter);
+double soundpower_from_diameter(double diameter);
+
+// The page's inputs, by widget.
+struct inputs {
+    double wt_soundpower_1 = 0;
+    double wt_distance_1 = 0;
+    double wt_distance_2 = 0;
+    double wt_lden_2 = 0;
+    double wt_electricalpower = 0;
+    double wt_distance_3 = 0;
+    double wt_rotordiameter = 0;
+    double wt_distance_4 = 0;
+};
+
+struct results {
+    NC_RESULT_MEMBERS(WIND_RESULTS)
+};
+NC_RESULT_FORMATS(WIND_RESULTS)
+
+// All four sections; each section's results depend on its own inputs only.
+results compute(const inputs& in);
+
+} // namespace wind
