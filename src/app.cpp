@@ -341,18 +341,94 @@ private:
 
 void check_markup(const std::string& path)
 {
-    // The builder stops quietly at the end of a truncated file; a full parse
-    // reports it as the markup error it is. The parser has no callbacks: the
-    // binding's would build every element's attributes for nothing.
+    // The builder stops quietly at the end of a truncated file, having built
+    // what it read, and what it read is well-formed as far as it goes. A
+    // whole description has closed its root, the interface element, with
+    // nothing but blanks, comments and processing instructions after it.
+    // One pass from '<' to '<' finds that: comments, character data and
+    // processing instructions are passed over whole (an end tag inside them
+    // closes nothing) and the interface elements are counted.
     const std::string text = Glib::file_get_contents(path);
-    const GMarkupParser parser{};
-    GMarkupParseContext* context = g_markup_parse_context_new(&parser, GMarkupParseFlags(0), nullptr, nullptr);
-    GError* error = nullptr;
-    const bool sound = g_markup_parse_context_parse(context, text.data(), text.size(), &error) &&
-                       g_markup_parse_context_end_parse(context, &error);
-    g_markup_parse_context_free(context);
-    if (!sound)
-        throw Glib::MarkupError(error);
+    constexpr std::size_t none = std::string::npos;
+    const char* problem = nullptr;
+    const auto starts = [&text](std::size_t at, const char* prefix) {
+        return text.compare(at, std::strlen(prefix), prefix) == 0;
+    };
+    // Past the terminator of what begins at `from`; none when the text ends
+    // first, which is the problem `cut`.
+    const auto past = [&](const char* terminator, std::size_t from, const char* cut) {
+        const std::size_t found = text.find(terminator, from);
+        if (found == none) {
+            problem = cut;
+            return none;
+        }
+        return found + std::strlen(terminator);
+    };
+    // Whether the name at `at` is "interface", ended by a blank, '>' or '/'.
+    const auto names_interface = [&](std::size_t at) {
+        const std::size_t after = at + std::strlen("interface");
+        return at < text.size() && text[at] == 'i' && starts(at, "interface") &&
+               after < text.size() &&
+               (g_ascii_isspace(text[after]) || text[after] == '>' || text[after] == '/');
+    };
+    // Past the '>' that ends the tag, quoted values passed over; none when
+    // the text ends first.
+    const auto past_tag = [&text](std::size_t at) {
+        char quote = 0;
+        for (; at < text.size(); ++at) {
+            if (quote)
+                quote = text[at] == quote ? 0 : quote;
+            else if (text[at] == '"' || text[at] == '\'')
+                quote = text[at];
+            else if (text[at] == '>')
+                return at + 1;
+        }
+        return none;
+    };
+    const char* const after_root = "has more than blanks and comments after its end tag </interface>";
+
+    bool element_seen = false;
+    int interfaces_open = 0;
+    bool root_closed = false;
+    std::size_t at = 0;
+    while (at != none && !problem) {
+        const std::size_t open = text.find('<', at);
+        if (root_closed)
+            for (std::size_t k = at; k < text.size() && k < open; ++k)
+                if (!g_ascii_isspace(text[k]))
+                    problem = after_root;
+        if (open == none || problem)
+            break;
+        const char kind = open + 1 < text.size() ? text[open + 1] : '\0';
+        if (kind == '!' && starts(open, "<!--")) {
+            at = past("-->", open + 4, "ends inside a comment: the file is cut short");
+        } else if (kind == '!' && starts(open, "<![CDATA[")) {
+            at = past("]]>", open + 9, "ends inside character data: the file is cut short");
+        } else if (kind == '?') {
+            at = past("?>", open + 2, "ends inside a processing instruction: the file is cut short");
+        } else if (root_closed) {
+            problem = after_root;
+        } else if (kind == '/') {
+            at = open + 2;
+            if (names_interface(at)) {
+                at = past_tag(at);
+                root_closed = at != none && --interfaces_open == 0;
+            }
+        } else {
+            at = open + 1;
+            element_seen = element_seen || kind != '!';
+            if (names_interface(at)) {
+                at = past_tag(at);
+                if (at != none && text[at - 2] != '/') // not <interface/>
+                    ++interfaces_open;
+            }
+        }
+    }
+    if (!problem && !root_closed)
+        problem = element_seen ? "ends before its end tag </interface>: the file is cut short"
+                               : "is empty: it holds no element";
+    if (problem)
+        throw Glib::MarkupError(Glib::MarkupError::PARSE, path + " " + problem);
 }
 
 int load_description(Glib::RefPtr<Gtk::Builder>& builder)

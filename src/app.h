@@ -46,8 +46,10 @@ std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder);
 // "MarkupError: " or "WidgetError: " and what is wrong) and returns 1.
 int load_description(Glib::RefPtr<Gtk::Builder>& builder);
 
-// Parses a whole XML file, raising Glib::MarkupError where it is not
-// well-formed (a truncated file included).
+// Refuses a description file that the builder has read but that is cut
+// short (or empty), raising Glib::MarkupError: its root must be closed by
+// </interface>, with only blanks, comments and processing instructions
+// after it. Reads the file once more without parsing it.
 void check_markup(const std::string& path);
 
 // Shows results (the entries in coloured boxes) in bold in the user's font

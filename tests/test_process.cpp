@@ -165,4 +165,82 @@ TEST(Start, CommaLocaleShowsCommas)
     }
 }
 
+// ---- A description cut short -------------------------------------------------
+
+// The builder reads a description cut short without a word; the program
+// refuses it, wherever the cut falls, as the markup error it is.
+failing_start cut_at(const char* name, const std::string& text, std::size_t at)
+{
+    return {name, ui_file::file, text.substr(0, at), "MarkupError: ", "cut short"};
+}
+
+const std::size_t closing_tag = description.rfind("</interface>");
+const std::size_t last_end_tag = description.rfind("</object>", closing_tag);
+const std::size_t last_value = description.rfind("</property>", closing_tag);
+
+// Complete descriptions with an end tag </interface> where it closes
+// nothing, and with blanks and a comment after the root.
+const std::string end_tag_in_comment =
+    replaced(description, "<requires", "<!-- closed by </interface> below -->\n <requires");
+const std::string end_tag_in_character_data =
+    replaced(description, "<property name=\"title\" translatable=\"yes\">",
+             "<property name=\"title\" translatable=\"yes\"><![CDATA[</interface>]]>");
+const std::string trailing_comment = description + "\n\n<!-- checked by hand -->\n\n";
+
+// Right after the first </interface> in the text.
+std::size_t after_end_tag(const std::string& text)
+{
+    const std::string end_tag = "</interface>";
+    return text.find(end_tag) + end_tag.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CutDescriptions, FailingStart,
+    ::testing::Values(
+        cut_at("one_eighth", description, description.size() / 8),
+        cut_at("two_eighths", description, description.size() * 2 / 8),
+        cut_at("three_eighths", description, description.size() * 3 / 8),
+        cut_at("four_eighths", description, description.size() * 4 / 8),
+        cut_at("five_eighths", description, description.size() * 5 / 8),
+        cut_at("six_eighths", description, description.size() * 6 / 8),
+        cut_at("seven_eighths", description, description.size() * 7 / 8),
+        cut_at("inside_the_last_value", description, last_value - 2),
+        cut_at("inside_the_last_end_tag", description, last_end_tag + 5),
+        cut_at("before_the_closing_tag", description, closing_tag),
+        cut_at("after_the_angle_of_the_closing_tag", description, closing_tag + 1),
+        cut_at("inside_the_closing_tag_name", description, closing_tag + 6),
+        cut_at("before_the_closing_tag_ends", description, closing_tag + 11),
+        cut_at("inside_a_comment_after_the_root", trailing_comment,
+               trailing_comment.find("checked")),
+        cut_at("after_an_end_tag_in_a_comment", end_tag_in_comment,
+               after_end_tag(end_tag_in_comment)),
+        cut_at("after_an_end_tag_in_character_data", end_tag_in_character_data,
+               after_end_tag(end_tag_in_character_data))),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct whole_description {
+    const char* name;
+    std::string ui;
+};
+
+void PrintTo(const whole_description& c, std::ostream* out) { *out << c.name; }
+
+class WholeDescription : public ::testing::TestWithParam<whole_description> {};
+
+TEST_P(WholeDescription, ShowsTheWindow)
+{
+    const run_result run = run_program(prepare(ui_file::file, GetParam().ui));
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err.find("MarkupError"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("shown"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, WholeDescription,
+    ::testing::Values(whole_description{"blanks_and_a_comment_after_the_root", trailing_comment},
+                      whole_description{"end_tag_in_a_comment", end_tag_in_comment},
+                      whole_description{"end_tag_in_character_data", end_tag_in_character_data}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
