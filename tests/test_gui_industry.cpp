@@ -63,9 +63,7 @@ TEST_F(IndustryPage, WorkedValues)
 {
     const page_case cases[] = {
         {"fraction 1", 0, {{"in_fraction", 1}}, "30.79"},
-        {"fraction 1.01", 0, {{"in_fraction", 1.01}}, "30.76"},
-        {"fraction 2 %", 0, {{"in_fraction", 2}}, "34.35"},
-        {"fraction 50 %", 0, {{"in_fraction", 50}}, "32.61"},
+        {"fraction 0.02", 0, {{"in_fraction", 0.02}}, "34.35"},
         {"night 8", 0, {{"in_operational_time_night", 8}}, "42.61"},
         {"night 9", 0, {{"in_operational_time_night", 9}}, "32.61"},
         {"night 0.8", 0, {{"in_operational_time_night", 0.8}}, "32.61"},
@@ -77,7 +75,7 @@ TEST_F(IndustryPage, WorkedValues)
         {"no active row", -1, {}, "-32.39"},
         {"row 5",
          5,
-         {{"in_number_m2", 1000}, {"in_height", 10}, {"in_distance", 200}, {"in_fraction", 50},
+         {{"in_number_m2", 1000}, {"in_height", 10}, {"in_distance", 200}, {"in_fraction", 0.5},
           {"in_height_obs", 5}, {"in_operational_time", 12}, {"in_operational_time_night", 8}},
          "23.65"},
         {"free entry 80",
@@ -107,11 +105,11 @@ TEST_F(IndustryPage, WorkedValues)
     }
 }
 
-// The fraction field takes a fraction or a percentage, nothing beyond 100.
-TEST_F(IndustryPage, FractionBeyondAHundredPercentIsHeldAtTheBound)
+// The fraction field holds a fraction, nothing beyond 0 to 1.
+TEST_F(IndustryPage, FractionBeyondItsRangeIsHeldAtTheBound)
 {
-    set("in_fraction", 150);
-    EXPECT_DOUBLE_EQ(widget<Gtk::SpinButton>("in_fraction")->get_value(), 100);
+    set("in_fraction", 1.5);
+    EXPECT_DOUBLE_EQ(widget<Gtk::SpinButton>("in_fraction")->get_value(), 1);
     EXPECT_EQ(text("industry_output"), "30.79");
     set("in_fraction", -1);
     EXPECT_DOUBLE_EQ(widget<Gtk::SpinButton>("in_fraction")->get_value(), 0);

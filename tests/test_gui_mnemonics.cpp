@@ -1,6 +1,6 @@
 // Keyboard access: the tabs' Alt keys switch pages from anywhere, so no
-// field may take one of them, and within a page each Alt key leads to one
-// field only.
+// field may take one of them, nor a key of the File, Edit and Help menus;
+// within a page each Alt key leads to one field only.
 #include "gui_fixture.h"
 
 #include <map>
@@ -34,7 +34,7 @@ void collect(GtkWidget* widget, std::map<guint, std::string>& seen, std::string&
     }
 }
 
-TEST_F(Mnemonics, TabKeysAreReservedAndFieldKeysUniquePerPage)
+TEST_F(Mnemonics, TabAndMenuKeysAreReservedAndFieldKeysUniquePerPage)
 {
     Gtk::Notebook* notebook = widget<Gtk::Notebook>("notebook1");
     std::map<guint, std::string> tabs;
@@ -45,6 +45,9 @@ TEST_F(Mnemonics, TabKeysAreReservedAndFieldKeysUniquePerPage)
     EXPECT_EQ(clashes, "") << "between tabs";
     for (int page = 0; page < notebook->get_n_pages(); ++page) {
         std::map<guint, std::string> seen = tabs;
+        seen.emplace(GDK_f, "_File");
+        seen.emplace(GDK_e, "_Edit");
+        seen.emplace(GDK_h, "_Help");
         std::string page_clashes;
         collect(notebook->get_nth_page(page)->gobj(), seen, page_clashes);
         EXPECT_EQ(page_clashes, "") << "on page " << page;

@@ -23,7 +23,7 @@ const char* const intensities[] = {
 };
 
 // The example road: traffic per period, every speed 50, the reference
-// surface, observer 50 m away and 4 m up, ground factor 50 %, angle 180.
+// surface, observer 50 m away and 4 m up, ground factor 0.50, angle 180.
 const std::vector<std::pair<const char*, double>> example_road = {
     {"mb_day", 10},        {"car_day", 1000},      {"vans_day", 50},        {"truck_day", 50},
     {"mb_evening", 5},     {"car_evening", 300},   {"vans_evening", 15},    {"truck_evening", 15},
@@ -33,7 +33,7 @@ const std::vector<std::pair<const char*, double>> example_road = {
     {"truck_speed_evening", 50}, {"mb_speed_night", 50}, {"car_speed_night", 50},
     {"vans_speed_night", 50}, {"truck_speed_night", 50},
     {"rt_intersection", 0}, {"rt_object_fraction", 0}, {"rt_height_object", 0},
-    {"rt_distance_object", 0}, {"rt_angle", 180}, {"rt_surface_factor", 50},
+    {"rt_distance_object", 0}, {"rt_angle", 180}, {"rt_surface_factor", 0.5},
     {"rt_distance_observer", 50}, {"rt_height_road", 0}, {"rt_height_observer", 4},
     {"screen_height", 2}, {"rt_back_lden", 45},
 };

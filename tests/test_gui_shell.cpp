@@ -9,10 +9,10 @@ using Shell = GuiTest;
 
 TEST_F(Shell, PagesCarryTheirColours)
 {
-    Gtk::Notebook* notebook = widget<Gtk::Notebook>("notebook1");
+    const char* ids[] = {"page_0", "page_1", "page_2", "page_3", "page_4"};
     const char* expected[] = {"#929FD6", "#C5C214", "#D9AF9D", "#E8C891", "#BDE4A3"};
     for (int page = 0; page < 5; ++page)
-        EXPECT_EQ(colour(notebook->get_nth_page(page)), expected[page]) << "page " << page;
+        EXPECT_EQ(colour(ids[page]), expected[page]) << "page " << page;
 }
 
 TEST_F(Shell, BoxesCarryTheirColours)

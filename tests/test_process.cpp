@@ -80,11 +80,17 @@ TEST_P(FailingStart, EndsWithOneLineAndStatusOne)
     EXPECT_EQ(run.out.find("shown"), std::string::npos) << "a window was shown";
 }
 
-const std::string window_as_event_box = without_line(
-    without_line(replaced(description, "<object class=\"GtkWindow\" id=\"hoofdvenster\">",
-                          "<object class=\"GtkEventBox\" id=\"hoofdvenster\">"),
-                 "<property name=\"title\""),
-    "<property name=\"window_position\"");
+// Without the properties that only a window has.
+std::string without_window_properties(std::string text)
+{
+    for (const char* property : {"title", "window_position", "default_width", "default_height"})
+        text = without_line(text, std::string("<property name=\"") + property + "\"");
+    return text;
+}
+
+const std::string window_as_event_box = without_window_properties(
+    replaced(description, "<object class=\"GtkWindow\" id=\"hoofdvenster\">",
+             "<object class=\"GtkEventBox\" id=\"hoofdvenster\">"));
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, FailingStart,

@@ -1,5 +1,5 @@
 """Industrial noise page: preset or free sound power, area, transfer, times."""
-from kit import box, combo, entry, label, spin, table
+from kit import PERCENT_TYPED, box, combo, entry, label, spin, table
 
 # Rows of in_soundpower in order; the program knows each row's sound power by
 # its position, the texts only tell the user.
@@ -18,41 +18,43 @@ ROWS = ["%s (%d dB(A))" % p for p in PRESETS] + ["Other: enter the sound power b
 def sections():
     """(title, rows of (caption, widget, unit, mnemonic target, note)); a row
     without a note has a wide widget. Mnemonics avoid the letters of the
-    notebook tabs (w, u, i, r, o)."""
+    notebook tabs (w, u, i, r, o) and of the menus (f, e, h)."""
     return [
         ("Source", [
-            ("Kind of _source", combo("in_soundpower", ROWS,
+            ("Kind of _source", combo("in_soundpower", "Kind of source", ROWS, 0,
                                       "Kind of industrial source with its sound power level; "
                                       "on the last row you enter your own"), None, "in_soundpower", None),
-            ("Sound _power level", spin("in_soundpower_other", 65, 0, 200, 1, 1,
+            ("Sound _power level", spin("in_soundpower_other", "Sound power level", "dB(A)", 0, 200, 1, 1, 65,
                                         "Sound power level of the source; shows the preset of the chosen kind, "
                                         "and is yours to set on the last row, \u201cOther\u201d"),
              "dB(A)", "in_soundpower_other", "the chosen kind\u2019s, or your own on \u201cOther\u201d"),
-            ("_Area", spin("in_number_m2", 100, 0, 1000000, 10, 0,
-                           "Area of the site in square metres; adds 10 lg(area) to the sound power level"),
+            ("_Area", spin("in_number_m2", "Area", "m\u00b2", 0, 1000000, 10, 0, 100,
+                           "Area of the site; adds 10 lg(area) to the sound power level, 0 leaves it out"),
              "m\u00b2", "in_number_m2", "adds 10 lg(area); 0 leaves it out"),
         ]),
         ("Transfer", [
-            ("Source _height", spin("in_height", 5, 0, 200, 0.5, 1, "Height of the source above the ground"),
-             "m", "in_height", ""),
-            ("_Distance", spin("in_distance", 100, 0, 10000, 10, 0,
+            ("Sour_ce height", spin("in_height", "Source height", "m", 0, 200, 0.5, 1, 5,
+                                    "Height of the source above the ground"), "m", "in_height", ""),
+            ("_Distance", spin("in_distance", "Distance", "m", 0, 10000, 10, 0, 100,
                                "Horizontal distance between source and observer"), "m", "in_distance", ""),
-            ("_Ground factor", spin("in_fraction", 0.5, 0, 100, 0.05, 2,
-                                    "Share of soft (absorbing) ground between source and observer: "
-                                    "a fraction from 0 to 1.01, or a percentage above that (50 is 0.5)"),
-             "", "in_fraction", "a fraction 0 to 1, or a percentage (50 = 0.5)"),
-            ("Obs_erver height", spin("in_height_obs", 1.5, 0, 200, 0.5, 1,
+            ("_Ground factor", spin("in_fraction", "Ground factor", "", 0, 1, 0.05, 2, 0.5,
+                                    "Share of soft (absorbing) ground between source and observer",
+                                    percent_typed=True),
+             "", "in_fraction", "a fraction from 0 to 1; " + PERCENT_TYPED.replace(" is read", "\nis read")),
+            ("O_bserver height", spin("in_height_obs", "Observer height", "m", 0, 200, 0.5, 1, 1.5,
                                       "Height of the observer above the ground"), "m", "in_height_obs", ""),
         ]),
         ("Operating time", [
-            ("Operating ti_me", spin("in_operational_time", 24, 0, 24, 0.5, 1,
+            ("Operating ti_me", spin("in_operational_time", "Operating time", "h", 0, 24, 0.5, 1, 24,
                                      "Hours that the source operates within the period below"),
              "h", "in_operational_time", "adds 10 lg(time / period)"),
-            ("Within a _total period of", spin("in_operational_time_total", 24, 0, 24, 0.5, 1,
+            ("Within a _total period of", spin("in_operational_time_total", "Total period of the operating time",
+                                               "h", 0, 24, 0.5, 1, 24,
                                                "Length of the period against which the operating time counts; "
                                                "0 leaves the operating-time correction out"),
              "h", "in_operational_time_total", "0 leaves the operating-time correction out"),
-            ("Operating time at _night", spin("in_operational_time_night", 0, 0, 12, 0.1, 1,
+            ("Operating time at _night", spin("in_operational_time_night", "Operating time at night", "h",
+                                              0, 12, 0.1, 1, 0,
                                               "Hours of operation at night: 8 h adds 10 dB, 0.8 h nothing, less "
                                               "subtracts; 0 h, and 9 h or more, leave the night correction out"),
              "h", "in_operational_time_night", "8 h adds 10 dB; none at 0 h or from 9 h on"),
@@ -68,15 +70,16 @@ def page():
         row += 1
         for caption, widget, unit, target, note in rows:
             cells.append((label(caption, mnemonic_for=target), 0, row))
-            if note is None:  # a wide widget takes the unit and note columns too
-                cells.append((widget, 1, row, 3))
+            if note is None:  # a wide widget may reach into the unit and note columns
+                cells.append((box("h", [widget]), 1, row, 3))
             else:
                 cells += [(widget, 1, row), (label(unit), 2, row), (label(note), 3, row)]
             row += 1
     cells += [
         (label("Result", bold=True), 0, row, 4),
-        (label("_Level at the observer", mnemonic_for="industry_output"), 0, row + 1),
-        (entry("industry_output", "Sound level at the observer, in dB(A)", width=9), 1, row + 1),
+        (label("Level at the observer"), 0, row + 1),
+        (entry("industry_output", "Level at the observer", "dB(A)", "Sound level at the observer", width=9),
+         1, row + 1),
         (label("dB(A)"), 2, row + 1),
     ]
     note = label("Level = sound power level + 10 lg(area) \u2212 transfer attenuation + operating-time "

@@ -1,8 +1,18 @@
-"""Building blocks of the interface description (GtkBuilder XML for GTK 2.24)."""
+"""Building blocks of the interface description (GtkBuilder XML for GTK 2.24).
+
+Every input and result is made by one call here that also records what it
+is (a label that stands alone, its unit, range, step, digits and the value
+the program opens with), so that tools/make_ui.py writes both the
+description and the table of fields from the same call.
+"""
 from xml.sax.saxutils import escape, quoteattr
 
-adjustments = []   # top-level GtkAdjustment objects
+adjustments = []   # top-level GtkAdjustment and GtkListStore objects
+fields = {}        # widget ID -> what the table of fields says of it
 _counter = [0]
+
+# How the fields whose number may be typed as a percentage say so.
+PERCENT_TYPED = "a number typed above 1 is read as a percentage (50 becomes 0.50)"
 
 
 def auto_id(kind):
@@ -28,9 +38,47 @@ def child(widget, packing=None, extra=""):
     return "<child%s>%s%s</child>" % (extra, widget, pk)
 
 
+def number_text(value):
+    """A bound as people read it: no trailing zeros, a real minus sign."""
+    text = ("%.6f" % value).rstrip("0").rstrip(".")
+    if text == "-0":
+        text = "0"
+    return text.replace("-", "\u2212")
+
+
+def range_text(lower, upper, unit):
+    """'0 to 5000 m', '0 to 360°', '0 to 1'."""
+    text = "%s to %s" % (number_text(lower), number_text(upper))
+    if not unit:
+        return text
+    return text + (unit if unit == "\u00b0" else " " + unit)
+
+
+def _record(wid, **record):
+    if wid in fields:
+        raise ValueError("%s is made twice" % wid)
+    fields[wid] = record
+
+
 # ---- widgets -----------------------------------------------------------------
 
-def spin(wid, value, lower, upper, step, digits, tip, width=8):
+def spin(wid, name, unit, lower, upper, step, digits, value, tip, width=8, percent_typed=False):
+    """A number input. name stands alone (as in a table of all fields); tip
+    says what the number is, and the range and unit are added to it here.
+    A percent_typed field holds a fraction from 0 to 1 and says that a
+    number typed above 1 is read as a percentage."""
+    if not lower <= value <= upper:
+        raise ValueError("%s opens with %r outside %r..%r" % (wid, value, lower, upper))
+    if round(step * 10 ** digits, 9) % 1:
+        raise ValueError("%s steps by %r, finer than its %d digits show" % (wid, step, digits))
+    if percent_typed:
+        if (lower, upper, unit) != (0, 1, ""):
+            raise ValueError("%s: a percentage may be typed only in a fraction from 0 to 1" % wid)
+        tip = "%s: a fraction from %s; %s." % (tip, range_text(lower, upper, unit), PERCENT_TYPED)
+    else:
+        tip = "%s. %s." % (tip, range_text(lower, upper, unit))
+    _record(wid, kind="SPIN", name=name, unit=unit, lower=lower, upper=upper, step=step,
+            digits=digits, value=value)
     adj = "adj_" + wid
     adjustments.append(obj("GtkAdjustment", adj, [
         prop("lower", lower), prop("upper", upper), prop("value", value),
@@ -42,8 +90,12 @@ def spin(wid, value, lower, upper, step, digits, tip, width=8):
         prop("xalign", 1.0), prop("tooltip_text", tip, True)])
 
 
-def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False, bold=False):
+def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False, bold=False,
+          name=None):
+    """A caption; name sets the widget name that the theme matches."""
     props = [prop("visible", True), prop("xalign", xalign)]
+    if name:
+        props.append(prop("name", name))
     if bold:
         text = "<b>%s</b>" % escape(text)
         markup = True
@@ -57,46 +109,69 @@ def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False,
     return obj("GtkLabel", wid or auto_id("label"), props)
 
 
-def result(wid, tip, text="\u2014", width=8):
-    """A label that shows a computed number."""
+def result(wid, name, unit, tip, text="\u2014", width=8):
+    """A label that shows a computed number (or the page's fixed mark)."""
+    _record(wid, kind="RESULT", name=name, unit=unit)
     return obj("GtkLabel", wid, [
         prop("visible", True), prop("xalign", 1.0), prop("label", text),
         prop("width_chars", width), prop("tooltip_text", tip, True)])
 
 
-def entry(wid, tip, width=7):
-    """A read-only entry that shows a computed number."""
+def entry(wid, name, unit, tip, width=7):
+    """A read-only entry that shows a computed number; it takes no Tab stop."""
+    _record(wid, kind="RESULT", name=name, unit=unit)
     return obj("GtkEntry", wid, [
-        prop("visible", True), prop("can_focus", True), prop("editable", False),
+        prop("visible", True), prop("can_focus", False), prop("editable", False),
         prop("width_chars", width), prop("xalign", 1.0), prop("text", "\u2014"),
         prop("tooltip_text", tip, True)])
 
 
-def eventbox(wid, inner, tip=None, border=0):
+def eventbox(wid, inner, tip=None, border=0, name=None):
+    """A box with a window of its own, for a background colour; name sets
+    the widget name that the theme matches."""
     props = [prop("visible", True), prop("border_width", border)]
+    if name:
+        props.append(prop("name", name))
     if tip:
         props.append(prop("tooltip_text", tip, True))
     return obj("GtkEventBox", wid or auto_id("eventbox"), props, child(inner))
 
 
-def combo(wid, rows, tip):
+def swatch(wid, name, inner, tip=None, border=0):
+    """An event box whose background shows the colour of a level."""
+    _record(wid, kind="SWATCH", name=name)
+    return eventbox(wid, inner, tip=tip, border=border)
+
+
+def combo(wid, name, rows, example_row, tip):
+    """A choice from rows. example_row is the row the program selects at
+    start-up; the description leaves the choice open, so that the start-up
+    selection is a change that computes the page."""
+    if not 0 <= example_row < len(rows):
+        raise ValueError("%s has no row %d" % (wid, example_row))
+    _record(wid, kind="CHOICE", name=name, rows=len(rows), example_row=example_row)
     store = "store_" + wid
     data = "".join('<row><col id="0" translatable="yes">%s</col></row>' % escape(r) for r in rows)
     adjustments.append('<object class="GtkListStore" id=%s><columns><column type="gchararray"/>'
                        '</columns><data>%s</data></object>' % (quoteattr(store), data))
     cell = obj("GtkCellRendererText", "cell_" + wid, [])
+    # No can_focus on the combo box itself: its inner button takes the focus,
+    # and a focusable combo box keeps Tab from ever leaving it.
     return obj("GtkComboBox", wid, [
-        prop("visible", True), prop("can_focus", True), prop("model", store),
-        prop("tooltip_text", tip, True)],
+        prop("visible", True), prop("model", store), prop("tooltip_text", tip, True)],
         '<child>%s<attributes><attribute name="text">0</attribute></attributes></child>' % cell)
 
 
 def table(cells, rows, cols, border=6, row_spacing=3, col_spacing=8):
-    """cells: list of (widget, col, row[, colspan]); widgets expand horizontally."""
+    """cells: list of (widget, col, row[, colspan]). Cells keep their natural
+    width. They are written row by row, left to right: the order in which
+    they are read and in which Tab visits them."""
     kids = []
-    for c in cells:
+    for c in sorted(cells, key=lambda c: (c[2], c[1])):
         w, x, y = c[0], c[1], c[2]
         span = c[3] if len(c) > 3 else 1
+        if x + span > cols or y >= rows:
+            raise ValueError("cell at column %d, row %d lies outside %d x %d" % (x, y, cols, rows))
         kids.append(child(w, {"left_attach": x, "right_attach": x + span,
                               "top_attach": y, "bottom_attach": y + 1,
                               "x_options": "GTK_FILL", "y_options": "GTK_FILL"}))
@@ -132,7 +207,18 @@ def form_rows(rows, start=0):
     return cells
 
 
-def form(rows):
-    return table(form_rows(rows), len(rows), 3)
-
-
+def scrolled_page(n, inner):
+    """Page n of the notebook: it scrolls when the window is smaller than it.
+    The event box page_<n> is the page's coloured background; it holds the
+    form at its natural size in the top left corner, so that a large window
+    does not stretch the fields."""
+    corner = obj("GtkAlignment", "page_align_%d" % n, [
+        prop("visible", True), prop("xalign", 0.0), prop("yalign", 0.0),
+        prop("xscale", 0.0), prop("yscale", 0.0)], child(inner))
+    page = eventbox("page_%d" % n, corner)
+    view = obj("GtkViewport", "page_view_%d" % n, [
+        prop("visible", True), prop("shadow_type", "GTK_SHADOW_NONE")], child(page))
+    return obj("GtkScrolledWindow", "page_scroll_%d" % n, [
+        prop("visible", True), prop("hscrollbar_policy", "GTK_POLICY_AUTOMATIC"),
+        prop("vscrollbar_policy", "GTK_POLICY_AUTOMATIC"), prop("shadow_type", "GTK_SHADOW_NONE")],
+        child(view))

@@ -1,7 +1,11 @@
 """Road traffic page: traffic, emission corrections, transfer and results."""
-from kit import box, combo, entry, eventbox, frame, label, result, spin, table, form_rows
+from kit import PERCENT_TYPED, box, combo, entry, eventbox, frame, label, result, spin, swatch, table, form_rows
 
-CLASSES = [("mb", "_Motorbikes"), ("car", "_Cars"), ("vans", "_Vans"), ("truck", "_Trucks")]
+# Vehicle classes: ID prefix, caption with its mnemonic, and the name in
+# running text. Mnemonics avoid the letters of the notebook tabs (w, u, i,
+# r, o) and of the menus (f, e, h).
+CLASSES = [("mb", "_Motorbikes", "motorbikes"), ("car", "_Cars", "cars"), ("vans", "_Vans", "vans"),
+           ("truck", "Heav_y trucks", "heavy trucks")]
 PERIODS = ["day", "evening", "night"]
 # Example road: traffic per hour (day, evening, night) of each class, and one speed for all.
 EXAMPLE = {"mb": (10, 5, 2), "car": (1000, 300, 100), "vans": (50, 15, 5), "truck": (50, 15, 5)}
@@ -19,15 +23,16 @@ def traffic_table():
              (label("Speed (km/h)", bold=True, xalign=0.5), 4, 0, 3)]
     for n, p in enumerate(PERIODS * 2):
         cells.append((label(p.capitalize(), xalign=0.5), n + 1, 1))
-    for row, (cls, caption) in enumerate(CLASSES, start=2):
+    for row, (cls, caption, plain) in enumerate(CLASSES, start=2):
         cells.append((label(caption, mnemonic_for="%s_day" % cls), 0, row))
         for n, p in enumerate(PERIODS):
-            cells.append((spin("%s_%s" % (cls, p), EXAMPLE[cls][n], 0, 100000, 10, 0,
-                               "%s per hour in the %s period" % (caption.replace("_", ""), p), width=7),
+            cells.append((spin("%s_%s" % (cls, p), "%s per hour, %s" % (plain.capitalize(), p), "vehicles/h",
+                               0, 100000, 10, 0, EXAMPLE[cls][n],
+                               "%s per hour in the %s period" % (plain.capitalize(), p), width=7),
                           n + 1, row))
-            cells.append((spin("%s_speed_%s" % (cls, p), SPEED, 0, 200, 5, 0,
-                               "Speed of %s in the %s period, km/h; day and night speeds below 40 count as 40"
-                               % (caption.replace("_", "").lower(), p), width=5),
+            cells.append((spin("%s_speed_%s" % (cls, p), "Speed of %s, %s" % (plain, p), "km/h", 0, 200, 5, 0, SPEED,
+                               "Speed of %s in the %s period; day and night speeds below 40 count as 40"
+                               % (plain, p), width=5),
                           n + 4, row))
     return table(cells, 6, 7, col_spacing=6)
 
@@ -38,26 +43,26 @@ def term_rows(rows, start=0):
     for n, r in enumerate(rows):
         caption, wid, tip = r[:3]
         unit = r[3] if len(r) > 3 else "dB"
-        cells += [(label(caption), 0, start + n), (result(wid, tip, width=6), 1, start + n),
+        cells += [(label(caption), 0, start + n), (result(wid, caption, unit, tip, width=6), 1, start + n),
                   (label(unit), 2, start + n)]
     return cells
 
 
 def page():
-    surface_row = [(label("Road _surface", mnemonic_for="rt_road_surface"), 0, 0),
-                   (combo("rt_road_surface", SURFACES, "Kind of road surface; sets the surface correction"),
-                    1, 0, 2)]
+    surface_row = [(label("Road surface ty_pe", mnemonic_for="rt_road_surface"), 0, 0),
+                   (combo("rt_road_surface", "Road surface type", SURFACES, 1,
+                          "Kind of road surface; sets the surface correction"), 1, 0, 2)]
     spins = [
-        ("I_ntersection distance", spin("rt_intersection", 0, 0, 1000, 10, 0,
+        ("In_tersection distance", spin("rt_intersection", "Intersection distance", "m", 0, 1000, 10, 0, 0,
                                         "Distance to the nearest intersection with traffic lights; "
-                                        "0 or 150 m and more: no correction"), "m", "rt_intersection"),
-        ("Re_flecting objects", spin("rt_object_fraction", 0, 0, 100, 5, 0,
-                                     "Share of the opposite road side taken by reflecting buildings, in percent"),
+                                        "0, or 150 m and more: no correction"), "m", "rt_intersection"),
+        ("Ref_lecting objects", spin("rt_object_fraction", "Reflecting objects", "%", 0, 100, 5, 0, 0,
+                                     "Share of the opposite road side taken by reflecting buildings"),
          "%", "rt_object_fraction"),
-        ("Ob_ject height", spin("rt_height_object", 0, 0, 200, 1, 1, "Height of the reflecting objects"),
-         "m", "rt_height_object"),
-        ("Object _distance", spin("rt_distance_object", 0, 0, 1000, 5, 1, "Distance of the reflecting objects"),
-         "m", "rt_distance_object"),
+        ("Ob_ject height", spin("rt_height_object", "Object height", "m", 0, 200, 0.5, 1, 0,
+                                "Height of the reflecting objects"), "m", "rt_height_object"),
+        ("Object _distance", spin("rt_distance_object", "Object distance", "m", 0, 1000, 5, 1, 0,
+                                  "Distance of the reflecting objects"), "m", "rt_distance_object"),
     ]
     emission_in = surface_row + form_rows(spins, start=1)
     emission_out = term_rows([
@@ -68,19 +73,23 @@ def page():
         ("Sum of corrections", "distance_object_C", "Intersection + reflection + night surface correction"),
     ], start=1 + len(spins))
     transfer_in = form_rows([
-        ("Ang_le of view", spin("rt_angle", 180, 0, 360, 5, 0,
-                                "Angle under which the observer sees the road, in degrees; 0 leaves the term out"),
+        ("An_gle of view", spin("rt_angle", "Angle of view", "\u00b0", 0, 360, 5, 0, 180,
+                                "Angle under which the observer sees the road; 0 leaves the term out"),
          "\u00b0", "rt_angle"),
-        ("Soft ground f_actor", spin("rt_surface_factor", 50, 0, 100, 5, 2,
-                                     "Share of soft ground between road and observer: a fraction from 0 to 1, "
-                                     "or a percentage above 1.01"), "fraction or %", "rt_surface_factor"),
-        ("Distance to obs_erver", spin("rt_distance_observer", 50, 0, 5000, 5, 1,
-                                       "Horizontal distance from the road to the observer"), "m", "rt_distance_observer"),
-        ("Road _height", spin("rt_height_road", 0, -20, 100, 0.5, 1, "Height of the road surface"),
+        ("_Soft ground factor", spin("rt_surface_factor", "Soft ground factor", "", 0, 1, 0.05, 2, 0.5,
+                                     "Share of soft ground between road and observer", percent_typed=True),
+         "", "rt_surface_factor"),
+    ]) + [
+        (label("Soft ground: a fraction from 0 to 1;\n" + PERCENT_TYPED.replace(" as a ", " as a\n")), 0, 2, 3),
+    ] + form_rows([
+        ("Hori_zontal distance", spin("rt_distance_observer", "Horizontal distance to the observer", "m",
+                                      0, 5000, 5, 1, 50, "Horizontal distance from the road to the observer"),
+         "m", "rt_distance_observer"),
+        ("Ro_ad height", spin("rt_height_road", "Road height", "m", -20, 100, 0.5, 1, 0, "Height of the road surface"),
          "m", "rt_height_road"),
-        ("O_bserver height", spin("rt_height_observer", 4, -20, 200, 0.5, 1, "Height of the observer"),
-         "m", "rt_height_observer"),
-    ])
+        ("O_bserver height", spin("rt_height_observer", "Observer height", "m", -20, 200, 0.5, 1, 4,
+                                  "Height of the observer"), "m", "rt_height_observer"),
+    ], start=3)
     transfer_out = term_rows([
         ("Angle term", "angle_C", "10 lg(127 / angle)"),
         ("Ground term", "surface_factor_C", "Attenuation by soft ground"),
@@ -88,41 +97,46 @@ def page():
         ("Distance term", "height_road_C", "0.035 \u00b7 r^0.75 of the slant distance r"),
         ("Height-ratio term", "height_observer_C", "Term of the slant distance against the heights"),
         ("Total attenuation", "rt_total_C", "Sum of the five transfer terms"),
-    ], start=len(transfer_in) // 3)
-    def swatch(wid, inner):
+    ], start=6)
+
+    def level_frame(wid, name, inner):
         # The event box paints only inside its own border, so the margin that
         # shows the colour lies in a box within it.
-        return eventbox(wid, box("h", [inner], border=5, expand=True))
+        return swatch(wid, name, box("h", [inner], border=5, expand=True))
 
     results = table([
         (label("Lden at the observer", bold=True), 0, 0),
-        (swatch("eventbox10", entry("rt_total_etmaal", "Received day-evening-night level")), 1, 0),
+        (level_frame("eventbox10", "Lden at the observer: colour",
+                     entry("rt_total_etmaal", "Lden at the observer", "dB", "Received day-evening-night level")),
+         1, 0),
         (label("dB"), 2, 0),
         (label("Night level at the observer", bold=True), 0, 1),
-        (swatch("eventbox11", entry("rt_total_night", "Received night level")), 1, 1),
+        (level_frame("eventbox11", "Night level at the observer: colour",
+                     entry("rt_total_night", "Night level at the observer", "dB", "Received night level")), 1, 1),
         (label("dB"), 2, 1),
-        (label("Frame colour: green when quiet, yellow at 50 dB, red when loud."), 0, 2, 3),
+        (label("Frame colour: green when quiet, yellow at 50 dB,\norange-red from 96.1 dB on."), 0, 2, 3),
     ], 3, 3)
     screen = table(form_rows([
-        ("Screen hei_ght", spin("screen_height", 2, 0, 10, 0.5, 1,
+        ("Scree_n height", spin("screen_height", "Screen height", "m", 0, 10, 1, 1, 2,
                                 "Height of a noise screen beside the road, counted in whole metres"),
          "m", "screen_height")]) + [
-        (label("Screen effect"), 0, 1), (result("label_screen_effect", "Estimated reduction by the screen; "
-                                                 "\u22121 when the observer is more than 1 m below the road"), 1, 1),
+        (label("Screen effect"), 0, 1),
+        (result("label_screen_effect", "Screen effect", "dB",
+                "Estimated reduction by the screen; \u22121 when the observer is more than 1 m below the road"), 1, 1),
         (label("dB"), 2, 1)], 2, 3)
     background = table(form_rows([
-        ("Bac_kground level", spin("rt_back_lden", 45, 0, 120, 1, 1,
+        ("Bac_kground level", spin("rt_back_lden", "Background level", "dB", 0, 120, 1, 1, 45,
                                    "Background Lden; 0 means none is given"), "dB", "rt_back_lden")]) + [
         (label("Distance to background"), 0, 1),
-        (result("rt_back_distance", "Distance at which the road's Lden falls to the background level "
-                                    "(between 8 and 999 m)"), 1, 1),
+        (result("rt_back_distance", "Distance to background", "m",
+                "Distance at which the road's Lden falls to the background level (between 8 and 999 m)"), 1, 1),
         (label("m"), 2, 1)], 2, 3)
     left = box("v", [frame("Traffic", traffic_table()),
-                     eventbox("eventbox6", frame("Emission", table(emission_in + emission_out, 10, 3)), border=0)])
+                     eventbox("eventbox6", frame("Emission", table(emission_in + emission_out, 10, 3))),
+                     eventbox("eventbox8", frame("Screen estimate", screen))])
     right = box("v", [
-        eventbox("eventbox7", frame("Transfer to the observer", table(transfer_in + transfer_out, 11, 3))),
+        eventbox("eventbox7", frame("Transfer to the observer", table(transfer_in + transfer_out, 12, 3))),
         frame("Received levels", results),
-        box("h", [eventbox("eventbox8", frame("Screen estimate", screen)),
-                  eventbox("eventbox9", frame("Background distance", background))], expand=True),
+        eventbox("eventbox9", frame("Background distance", background)),
     ])
     return box("h", [left, right], spacing=8, border=8)

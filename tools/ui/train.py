@@ -1,5 +1,5 @@
 """Railway page: seven train categories, rail type, transfer and six results."""
-from kit import box, combo, entry, eventbox, frame, label, spin, table, form_rows
+from kit import box, combo, entry, frame, label, spin, swatch, table, form_rows
 
 CATEGORIES = [
     "1  Block-braked passenger trains",
@@ -26,22 +26,30 @@ EXAMPLE = {
     2: (4, 2, 1, 140, 90, 0.1, 0.1, 0.1),
     3: (2, 1, 2, 80, 60, 0.2, 0.2, 0.2),
 }
+# Per column: ID pattern, heading, what the field is in the table of fields,
+# unit, range, step, digits, tooltip.
 COLUMNS = [
-    ("sp_qins_day_%d", "Day", 0, 100, 1, 1, "Trains per hour in the day period of category %d"),
-    ("sp_qins_evening_%d", "Evening", 0, 100, 1, 1, "Trains per hour in the evening period of category %d"),
-    ("sp_qins_night_%d", "Night", 0, 100, 1, 1, "Trains per hour in the night period of category %d"),
-    ("sp_speed_train_%d", "Running", -300, 300, 5, 0,
-     "Speed of the non-braking trains of category %d in km/h; a negative speed uses the category's "
+    ("sp_qins_day_%d", "Day", "trains per hour, day", "trains/h", 0, 100, 1, 1,
+     "Trains per hour in the day period of category %d"),
+    ("sp_qins_evening_%d", "Evening", "trains per hour, evening", "trains/h", 0, 100, 1, 1,
+     "Trains per hour in the evening period of category %d"),
+    ("sp_qins_night_%d", "Night", "trains per hour, night", "trains/h", 0, 100, 1, 1,
+     "Trains per hour in the night period of category %d"),
+    ("sp_speed_train_%d", "Running", "speed of the running trains", "km/h", -300, 300, 5, 0,
+     "Speed of the non-braking trains of category %d; a negative speed uses the category's "
      "alternative coefficients"),
-    ("sp_speed_break_%d", "Braking", -300, 300, 5, 0,
-     "Speed of the braking trains of category %d in km/h; a negative speed uses the category's "
+    ("sp_speed_break_%d", "Braking", "speed of the braking trains", "km/h", -300, 300, 5, 0,
+     "Speed of the braking trains of category %d; a negative speed uses the category's "
      "alternative coefficients"),
-    ("sp_bf_day_%d", "Day", 0, 1, 0.05, 2, "Fraction of the trains of category %d that brake, day (0 to 1)"),
-    ("sp_bf_evening_%d", "Evening", 0, 1, 0.05, 2, "Fraction of the trains of category %d that brake, evening (0 to 1)"),
-    ("sp_bf_night_%d", "Night", 0, 1, 0.05, 2, "Fraction of the trains of category %d that brake, night (0 to 1)"),
+    ("sp_bf_day_%d", "Day", "braking fraction, day", "", 0, 1, 0.05, 2,
+     "Fraction of the trains of category %d that brake in the day period"),
+    ("sp_bf_evening_%d", "Evening", "braking fraction, evening", "", 0, 1, 0.05, 2,
+     "Fraction of the trains of category %d that brake in the evening period"),
+    ("sp_bf_night_%d", "Night", "braking fraction, night", "", 0, 1, 0.05, 2,
+     "Fraction of the trains of category %d that brake in the night period"),
 ]
 
-RESULTS = [  # eventbox, entry, caption, unit, tip
+RESULTS = [  # swatch, entry, caption, unit, tip
     ("eventbox12", "sp_e_day", "Emission day", "dB", "Emission value of the day period, all categories together"),
     ("eventbox13", "sp_e_evening", "Emission evening", "dB",
      "Emission value of the evening period, all categories together"),
@@ -68,29 +76,33 @@ def traffic_table():
         first = COLUMNS[0][0] % cat
         text = "_" + CATEGORIES[cat - 1]
         cells.append((label(text, mnemonic_for=first), 0, cat + 1))
-        for col, (pattern, _, lower, upper, step, digits, tip) in enumerate(COLUMNS, start=1):
-            cells.append((spin(pattern % cat, values[col - 1], lower, upper, step, digits, tip % cat, width=6),
-                          col, cat + 1))
+        category = "Category %d (%s)" % (cat, CATEGORIES[cat - 1].split(None, 1)[1].lower())
+        for col, (pattern, _, what, unit, lower, upper, step, digits, tip) in enumerate(COLUMNS, start=1):
+            cells.append((spin(pattern % cat, "%s: %s" % (category, what), unit, lower, upper, step, digits,
+                               values[col - 1], tip % cat, width=6), col, cat + 1))
     return table(cells, 9, 9, col_spacing=6)
 
 
 def path_box():
-    rail_type = box("h", [
+    # Mnemonics avoid the letters of the notebook tabs (w, u, i, r, o) and of
+    # the menus (f, e, h); the categories take the digits.
+    rail_type = box("v", [
         label("Rail _type", mnemonic_for="sp_rail_type"),
-        combo("sp_rail_type", RAIL_TYPES, "Kind of track; sets the rail correction of each category"),
-    ], spacing=12)
+        combo("sp_rail_type", "Rail type", RAIL_TYPES, 1, "Kind of track; sets the rail correction of each category"),
+    ], spacing=4)
     path = table(form_rows([
-        ("_Absorbing ground fraction", spin("sp_abs_soil_fraction", 0.5, 0, 1, 0.05, 2,
+        ("_Absorbing ground fraction", spin("sp_abs_soil_fraction", "Absorbing ground fraction", "",
+                                            0, 1, 0.05, 2, 0.5,
                                             "Fraction of soft, absorbing ground between track and observer: "
                                             "0 hard, 1 all soft"), "", "sp_abs_soil_fraction"),
-        ("_Distance to track", spin("sp_dist_obs", 25, 0, 5000, 5, 1,
+        ("_Distance to track", spin("sp_dist_obs", "Distance to the track", "m", 0, 5000, 5, 1, 25,
                                     "Horizontal distance from the track to the observer"), "m", "sp_dist_obs"),
-        ("Track _height", spin("sp_height_track", 0.5, 0, 100, 0.5, 1, "Height of the track (the source)"),
-         "m", "sp_height_track"),
-        ("O_bserver height", spin("sp_height_obs", 5, 0, 200, 0.5, 1, "Height of the observer"),
-         "m", "sp_height_obs"),
-        ("Re_flection", spin("sp_reflection", 0, 0, 1, 0.1, 1,
-                             "Reflection correction added at the observer, 0 to 1 dB"), "dB", "sp_reflection"),
+        ("Trac_k height", spin("sp_height_track", "Track height", "m", 0, 100, 0.5, 1, 0.5,
+                               "Height of the track (the source)"), "m", "sp_height_track"),
+        ("O_bserver height", spin("sp_height_obs", "Observer height", "m", 0, 200, 0.5, 1, 5,
+                                  "Height of the observer"), "m", "sp_height_obs"),
+        ("Ref_lection", spin("sp_reflection", "Reflection correction", "dB", 0, 1, 0.1, 1, 0,
+                             "Reflection correction added at the observer"), "dB", "sp_reflection"),
     ]), 5, 3, border=0)
     return box("v", [rail_type, path], spacing=8, border=6)
 
@@ -99,21 +111,27 @@ def results_box():
     cells = []
     for n, (eb, wid, caption, unit, tip) in enumerate(RESULTS):
         # The entry sits inside a padded box so that the swatch shows around it.
-        swatch = eventbox(eb, box("h", [entry(wid, tip)], border=4), tip="Colour of the level")
-        cells += [(label(caption), 0, n), (swatch, 1, n), (label(unit), 2, n)]
+        shown = swatch(eb, "%s: colour" % caption,
+                       box("h", [entry(wid, caption, unit, tip)], border=4), tip="Colour of the level")
+        cells += [(label(caption), 0, n), (shown, 1, n), (label(unit), 2, n)]
     return box("v", [table(cells, 6, 3, border=0, row_spacing=2)], border=6)
 
 
-NOTES = ("A speed of 0 leaves that part of the trains out;\n"
-         "a negative speed uses the category's second set\n"
-         "of coefficients.\n\n"
-         "The braking fraction is the share of the trains\n"
-         "that brake: 0.25 is a quarter of them.\n\n"
-         "The levels at the observer are the night emission\n"
-         "and the 24-hour emission value plus the transfer\n"
-         "from track to observer.\n\n"
-         "Swatches: green below 50 dB, yellow at 50 dB,\n"
-         "red at 100 dB and above.")
+NOTES = ("A speed of 0 leaves that part\n"
+         "of the trains out; a negative\n"
+         "speed uses the category's\n"
+         "second set of coefficients.\n\n"
+         "The braking fraction is the\n"
+         "share of the trains that brake:\n"
+         "0.25 is a quarter of them.\n\n"
+         "The levels at the observer are\n"
+         "the night emission and the\n"
+         "24-hour emission value plus\n"
+         "the transfer from track to\n"
+         "observer.\n\n"
+         "Swatches: green below 50 dB,\n"
+         "yellow at 50 dB, red at 100 dB\n"
+         "and above.")
 
 
 def page():
