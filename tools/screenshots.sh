@@ -36,7 +36,7 @@ shoot() { # page file, tab key, inputs to nudge...
 }
 
 mkdir -p "$top/docs"
-shoot wind w s t e c        # one input of each of the four sections
+shoot wind w s t p c        # one input of each of the four sections
 shoot cumulation u d
 shoot industry i
 shoot railway r
