@@ -4,6 +4,8 @@
 // stands out from the coloured boxes it is written on.
 #include "gui_fixture.h"
 
+#include "../src/core/fields.inc"
+
 #include <gdk/gdkkeysyms.h>
 
 #include <algorithm>
@@ -46,15 +48,15 @@ std::vector<GtkWidget*> children_of(GtkWidget* widget)
     return children;
 }
 
-// The inputs a user can reach, in the order the layout reads: a table row by
-// row and left to right, a box in packing order. A greyed-out field is
-// skipped, as Tab skips it.
-void collect_inputs(GtkWidget* widget, std::vector<std::string>& ids)
+// The inputs of a page in the order the layout reads: a table row by row
+// and left to right, a box in packing order. A greyed-out field is left out
+// unless asked for, as Tab skips it.
+void collect_inputs(GtkWidget* widget, std::vector<std::string>& ids, bool greyed_too = false)
 {
     if (!gtk_widget_get_visible(widget))
         return;
     if (is_input(widget)) {
-        if (gtk_widget_is_sensitive(widget))
+        if (greyed_too || gtk_widget_is_sensitive(widget))
             ids.push_back(id_of(widget));
         return;
     }
@@ -70,7 +72,7 @@ void collect_inputs(GtkWidget* widget, std::vector<std::string>& ids)
                          [&cell](GtkWidget* a, GtkWidget* b) { return cell(a) < cell(b); });
     }
     for (GtkWidget* child : children)
-        collect_inputs(child, ids);
+        collect_inputs(child, ids, greyed_too);
 }
 
 std::string joined(const std::vector<std::string>& ids)
@@ -164,10 +166,10 @@ protected:
         return found && GTK_IS_WIDGET(found) ? GTK_WIDGET(found) : nullptr;
     }
 
-    std::vector<std::string> inputs(int n)
+    std::vector<std::string> inputs(int n, bool greyed_too = false)
     {
         std::vector<std::string> ids;
-        collect_inputs(page(n), ids);
+        collect_inputs(page(n), ids, greyed_too);
         return ids;
     }
 
@@ -400,6 +402,74 @@ TEST_F(Keyboard, FractionFieldsHoldOneUnit)
         const bool says = spin->get_tooltip_text().find("a number typed above 1 is read as a percentage "
                                                         "(50 becomes 0.50)") != Glib::ustring::npos;
         EXPECT_EQ(says, c.percentage_typed) << c.id;
+    }
+}
+
+// One entry of the generated table of fields (src/core/fields.inc).
+struct listed_field {
+    std::string kind, id, label, unit;
+    double lower = 0, upper = 0, step = 0;
+    int digits = 0;
+    double example = 0;
+    int rows = 0, example_row = 0;
+};
+
+#define NC_LIST_SPIN(id, label, unit, lower, upper, step, digits, example) \
+    {"spin", #id, label, unit, lower, upper, step, digits, example, 0, 0},
+#define NC_LIST_CHOICE(id, label, rows, example_row) {"choice", #id, label, "", 0, 0, 0, 0, 0, rows, example_row},
+#define NC_LIST_RESULT(id, label, unit) {"result", #id, label, unit, 0, 0, 0, 0, 0, 0, 0},
+#define NC_LIST_SWATCH(id, label) {"swatch", #id, label, "", 0, 0, 0, 0, 0, 0, 0},
+const std::vector<listed_field> listed_fields[pages] = {
+    {WIND_FIELDS(NC_LIST_SPIN, NC_LIST_CHOICE, NC_LIST_RESULT, NC_LIST_SWATCH)},
+    {CUMULATION_FIELDS(NC_LIST_SPIN, NC_LIST_CHOICE, NC_LIST_RESULT, NC_LIST_SWATCH)},
+    {INDUSTRY_FIELDS(NC_LIST_SPIN, NC_LIST_CHOICE, NC_LIST_RESULT, NC_LIST_SWATCH)},
+    {RAILWAY_FIELDS(NC_LIST_SPIN, NC_LIST_CHOICE, NC_LIST_RESULT, NC_LIST_SWATCH)},
+    {ROAD_FIELDS(NC_LIST_SPIN, NC_LIST_CHOICE, NC_LIST_RESULT, NC_LIST_SWATCH)},
+};
+
+// The table of fields says of each page what its window shows: its inputs in
+// reading order with their ranges, steps, digits and opening values, the
+// start-up row of each choice, and where the results and swatches are.
+// Each input's tooltip names its range with the unit.
+TEST_F(Keyboard, FieldTableMatchesTheWindow)
+{
+    for (int n = 0; n < pages; ++n) {
+        std::vector<std::string> listed_inputs;
+        for (const listed_field& f : listed_fields[n]) {
+            GtkWidget* shown = object(f.id);
+            ASSERT_NE(shown, nullptr) << f.id;
+            EXPECT_TRUE(gtk_widget_is_ancestor(shown, page(n))) << f.id << " on page " << n;
+            EXPECT_FALSE(f.label.empty() || f.label.find('_') != std::string::npos) << f.id << ": " << f.label;
+            if (f.kind == "spin") {
+                listed_inputs.push_back(f.id);
+                ASSERT_TRUE(GTK_IS_SPIN_BUTTON(shown)) << f.id;
+                GtkSpinButton* spin = GTK_SPIN_BUTTON(shown);
+                GtkAdjustment* range = gtk_spin_button_get_adjustment(spin);
+                EXPECT_EQ(gtk_adjustment_get_lower(range), f.lower) << f.id;
+                EXPECT_EQ(gtk_adjustment_get_upper(range), f.upper) << f.id;
+                EXPECT_EQ(gtk_adjustment_get_step_increment(range), f.step) << f.id;
+                EXPECT_EQ(static_cast<int>(gtk_spin_button_get_digits(spin)), f.digits) << f.id;
+                EXPECT_EQ(gtk_spin_button_get_value(spin), f.example) << f.id;
+                std::string range_text = bound_text(f.lower) + " to " + bound_text(f.upper);
+                if (!f.unit.empty())
+                    range_text += f.unit == "\u00b0" ? f.unit : " " + f.unit;
+                gchar* tip = gtk_widget_get_tooltip_text(shown);
+                EXPECT_NE(std::string(tip ? tip : "").find(range_text), std::string::npos) << f.id << ": " << tip;
+                g_free(tip);
+            } else if (f.kind == "choice") {
+                listed_inputs.push_back(f.id);
+                ASSERT_TRUE(GTK_IS_COMBO_BOX(shown)) << f.id;
+                GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(shown));
+                EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), f.rows) << f.id;
+                EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(shown)), f.example_row) << f.id;
+            } else if (f.kind == "result") {
+                EXPECT_TRUE(GTK_IS_LABEL(shown) || (GTK_IS_ENTRY(shown) && !gtk_editable_get_editable(GTK_EDITABLE(shown))))
+                    << f.id;
+            } else {
+                EXPECT_TRUE(GTK_IS_EVENT_BOX(shown)) << f.id;
+            }
+        }
+        EXPECT_EQ(joined(listed_inputs), joined(inputs(n, true))) << "page " << n;
     }
 }
 

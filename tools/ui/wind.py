@@ -7,7 +7,7 @@ LDEN_TIP = "Day-evening-night level at the observer (LAeq + 4.7)"
 
 
 def distance(n, value, caption):
-    return (caption, spin("wt_distance_%d" % n, "Section %d: distance" % n, "m", 0, 10000, 10, 0, value,
+    return (caption, spin("wt_distance_%d" % n, "Section %d: Distance" % n, "m", 0, 10000, 10, 0, value,
                           DIST_TIP), "m", "wt_distance_%d" % n)
 
 
@@ -30,7 +30,7 @@ def page():
     # Mnemonics avoid the letters of the notebook tabs (w, u, i, r, o) and
     # of the menus (f, e, h).
     s1 = section(1, "1. From sound power level and distance", [
-        ("_Sound power level Lw", spin("wt_soundpower_1", "Section 1: sound power level Lw", "dB(A)",
+        ("_Sound power level Lw", spin("wt_soundpower_1", "Section 1: Sound power level Lw", "dB(A)",
                                        0, 200, 0.5, 1, 105, "A-weighted sound power level of the turbine"),
          "dB(A)", "wt_soundpower_1"),
         distance(1, 500, "_Distance"),
@@ -40,14 +40,14 @@ def page():
     ])
     s2 = section(2, "2. Sound power level for a wanted Lden", [
         distance(2, 400, "Dis_tance"),
-        ("Wanted _Lden", spin("wt_lden_2", "Section 2: wanted Lden", "dB", 0, 150, 0.5, 1, 47,
+        ("Wanted _Lden", spin("wt_lden_2", "Section 2: Wanted Lden", "dB", 0, 150, 0.5, 1, 47,
                               "Day-evening-night level wanted at the observer"), "dB", "wt_lden_2"),
     ], [
         ("LAeq at the observer", "wt_laeq_2", "dB(A)", "Equivalent sound level that gives the wanted Lden"),
         ("Sound power level Lw", "wt_soundpower_2", "dB(A)", "Sound power level of the turbine that gives the wanted Lden"),
     ])
     s3 = section(3, "3. From electrical power", [
-        ("Electrical _power P", spin("wt_electricalpower", "Section 3: electrical power P", "kW",
+        ("Electrical _power P", spin("wt_electricalpower", "Section 3: Electrical power P", "kW",
                                      0, 20000, 100, 0, 2000, "Rated electrical power of the turbine"),
          "kW", "wt_electricalpower"),
         distance(3, 500, "Dista_nce"),
@@ -57,7 +57,7 @@ def page():
         ("Lden at the observer", "wt_lden_3", "dB", LDEN_TIP),
     ])
     s4 = section(4, "4. From rotor diameter", [
-        ("Rotor dia_meter D", spin("wt_rotordiameter", "Section 4: rotor diameter D", "m", 0, 300, 1, 1, 80,
+        ("Rotor dia_meter D", spin("wt_rotordiameter", "Section 4: Rotor diameter D", "m", 0, 300, 1, 1, 80,
                                    "Diameter of the rotor"), "m", "wt_rotordiameter"),
         distance(4, 500, "Distan_ce"),
     ], [
