@@ -15,7 +15,9 @@
 // Prints one tab-separated row per change (what, unit, median of the page,
 // median of the floor, median of the runs' ratios) on standard output;
 // Google Benchmark's own report goes to standard error.
-#include "app.h"
+#include "gui/main_window.h"
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +33,7 @@
 namespace {
 
 // The output widgets of each page, from its widget list.
-#define BENCH_NO_INPUT(Type, id, handler)
+#define BENCH_NO_INPUT(Type, id)
 #define BENCH_OUTPUT(Type, id) #id,
 const std::vector<const char*> wind_outputs = {WIND_TURBINE_WIDGETS(BENCH_NO_INPUT, BENCH_OUTPUT)};
 const std::vector<const char*> cum_outputs = {CUMULATION_WIDGETS(BENCH_NO_INPUT, BENCH_OUTPUT)};
@@ -74,9 +76,9 @@ void settle()
 
 // The main window as the program builds it, shown; one for the whole run, as
 // in the program.
-class main_window {
+class shown_window {
 public:
-    main_window()
+    shown_window()
     {
         builder_ = Gtk::Builder::create();
         builder_->add_from_file("./glade/varkelin.ui");
@@ -85,11 +87,10 @@ public:
             std::fprintf(stderr, "%s\n", problems.c_str());
             std::exit(2);
         }
-        builder_->get_widget("hoofdvenster", pWindow);
-        start_forms(builder_);
+        window_ = std::make_unique<main_window>(builder_);
         for (const page_change& change : changes)
             first_values_[change.input] = spin(change.input)->get_value();
-        pWindow->show();
+        window_->window().show();
         settle();
     }
 
@@ -123,10 +124,11 @@ private:
     }
 
     Glib::RefPtr<Gtk::Builder> builder_;
+    std::unique_ptr<main_window> window_;
     std::map<std::string, double> first_values_;
 };
 
-main_window* window;
+shown_window* window;
 
 // What one output widget shows: its text, or its normal-state background.
 struct shown_output {
@@ -370,7 +372,7 @@ int main(int argc, char* argv[])
             ->UseManualTime()
             ->Iterations(turns_per_run)
             ->Unit(benchmark::kMicrosecond);
-    window = new main_window;
+    window = new shown_window;
     run_keeper keeper;
     keeper.SetOutputStream(&std::cerr);
     keeper.SetErrorStream(&std::cerr);

@@ -8,14 +8,12 @@ void GuiTest::SetUp()
     builder = Gtk::Builder::create();
     builder->add_from_file("glade/varkelin.ui");
     ASSERT_EQ(check_interface(builder), "");
-    builder->get_widget("hoofdvenster", pWindow);
-    start_forms(builder);
+    window = std::make_unique<main_window>(builder);
 }
 
 void GuiTest::TearDown()
 {
-    delete pWindow;
-    pWindow = nullptr;
+    window.reset();
     builder.reset();
     settle();
 }

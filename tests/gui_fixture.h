@@ -2,10 +2,11 @@
 // as the program does, so that tests drive the widgets a user sees.
 #pragma once
 
-#include "app.h"
+#include "gui/main_window.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 class GuiTest : public ::testing::Test {
@@ -39,4 +40,5 @@ protected:
     static void settle();
 
     Glib::RefPtr<Gtk::Builder> builder;
+    std::unique_ptr<main_window> window;
 };

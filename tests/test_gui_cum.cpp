@@ -2,6 +2,8 @@
 #include "gui_fixture.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,10 +47,19 @@ protected:
     }
 };
 
-TEST_F(CumulationPage, NothingIsComputedAtStartUp)
+TEST_F(CumulationPage, StartUpComputesTheExampleLevels)
 {
+    std::vector<std::string> at_start;
     for (const char* id : results)
-        EXPECT_EQ(text(id), "\u2014") << id;
+        at_start.push_back(text(id));
+    Gtk::SpinButton* road = widget<Gtk::SpinButton>("cum_road");
+    const double example = road->get_value();
+    set("cum_road", example + 5);
+    set("cum_road", example);
+    for (std::size_t n = 0; n < at_start.size(); ++n) {
+        EXPECT_NE(at_start[n], "\u2014") << results[n];
+        EXPECT_EQ(text(results[n]), at_start[n]) << results[n];
+    }
 }
 
 TEST_F(CumulationPage, WorkedValues)

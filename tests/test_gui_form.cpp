@@ -1,6 +1,6 @@
 // The shared writers of results: a number is written as its text whatever
 // was shown before, and a colour is set whatever was set before.
-#include "form.h"
+#include "gui/page_view.h"
 
 #include <gtest/gtest.h>
 

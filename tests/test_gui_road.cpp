@@ -223,7 +223,7 @@ TEST_F(RoadForm, GroundFactorOutOfRangeLeavesTheTermLabels)
         gtk_adjustment_set_value(adjustment, factor);
         g_signal_handlers_unblock_matched(adjustment, by_field, 0, 0, nullptr, nullptr, field->gobj());
         ASSERT_EQ(field->get_value(), factor);
-        r.calc_road_traffic();
+        window->road.compute();
     };
     for (double factor : {101.0, -1.0}) {
         std::vector<std::string> before;

@@ -16,7 +16,7 @@ struct output {
     bool swatch;
 };
 
-#define NC_ROBUST_SKIP(Type, id, handler)
+#define NC_ROBUST_SKIP(Type, id)
 #define NC_ROBUST_OUT(Type, id) {#id, std::is_same<Type, Gtk::EventBox>::value},
 const std::vector<output> outputs = {
     WIND_TURBINE_WIDGETS(NC_ROBUST_SKIP, NC_ROBUST_OUT)
@@ -26,7 +26,7 @@ const std::vector<output> outputs = {
     ROAD_WIDGETS(NC_ROBUST_SKIP, NC_ROBUST_OUT)
 };
 
-#define NC_ROBUST_IN(Type, id, handler) \
+#define NC_ROBUST_IN(Type, id) \
     if (std::is_same<Type, Gtk::SpinButton>::value) spins.push_back(#id);
 #define NC_ROBUST_NO_OUT(Type, id)
 const std::vector<const char*> spin_buttons = [] {

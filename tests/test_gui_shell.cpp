@@ -29,10 +29,11 @@ TEST_F(Shell, BoxesCarryTheirColours)
     EXPECT_EQ(colour("eventbox9"), "#A2F395");
 }
 
-TEST_F(Shell, WindAndCumulationWaitForTheirFirstChange)
+TEST_F(Shell, EveryPageComputesAtStartUp)
 {
-    for (const char* id : {"wt_laeq_1", "wt_soundpower_2", "wt_lden_4", "cum_result", "cum_highly_road"})
-        EXPECT_EQ(text(id), "\u2014") << id;
+    for (const char* id : {"wt_laeq_1", "wt_soundpower_2", "wt_lden_4", "cum_result", "cum_highly_road",
+                           "industry_output", "sp_lden_dba", "rt_total_etmaal"})
+        EXPECT_NE(text(id), "\u2014") << id;
 }
 
 TEST_F(Shell, StartupSelectsTheFirstRows)

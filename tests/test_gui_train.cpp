@@ -9,7 +9,7 @@
 namespace {
 
 // Every input of the page, from the page's own widget list.
-#define TRAIN_INPUT_ID(Type, id, handler) #id,
+#define TRAIN_INPUT_ID(Type, id) #id,
 #define TRAIN_NO_ID(Type, id)
 const char* const page_inputs[] = {TRAIN_WIDGETS(TRAIN_INPUT_ID, TRAIN_NO_ID)};
 #undef TRAIN_INPUT_ID

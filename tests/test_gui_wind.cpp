@@ -2,6 +2,7 @@
 #include "gui_fixture.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,12 +42,16 @@ TEST_F(WindPage, SectionsShowTheWorkedValues)
 
 TEST_F(WindPage, ASectionLeavesTheOthersAlone)
 {
+    const char* const others[] = {"wt_laeq_2", "wt_soundpower_2", "wt_soundpower_3", "wt_laeq_3",
+                                  "wt_lden_3", "wt_soundpower_4", "wt_laeq_4", "wt_lden_4"};
+    std::vector<std::string> before;
+    for (const char* id : others)
+        before.push_back(text(id));
+    const std::string laeq = text("wt_laeq_1");
     set("wt_distance_1", 300);
-    EXPECT_NE(text("wt_laeq_1"), "\u2014");
-    EXPECT_NE(text("wt_lden_1"), "\u2014");
-    for (const char* id : {"wt_laeq_2", "wt_soundpower_2", "wt_soundpower_3", "wt_laeq_3", "wt_lden_3",
-                           "wt_soundpower_4", "wt_laeq_4", "wt_lden_4"})
-        EXPECT_EQ(text(id), "\u2014") << id;
+    EXPECT_NE(text("wt_laeq_1"), laeq);
+    for (std::size_t n = 0; n < before.size(); ++n)
+        EXPECT_EQ(text(others[n]), before[n]) << others[n];
 }
 
 TEST_F(WindPage, ZeroDistanceShowsInfinity)

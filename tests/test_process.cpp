@@ -85,6 +85,8 @@ std::string without_window_properties(std::string text)
 {
     for (const char* property : {"title", "window_position", "default_width", "default_height"})
         text = without_line(text, std::string("<property name=\"") + property + "\"");
+    for (const char* accelerators : {"<accel-groups>", "<group name=", "</accel-groups>"})
+        text = without_line(text, accelerators);
     return text;
 }
 
@@ -170,6 +172,7 @@ TEST(Start, CommaLocaleShowsCommas)
         EXPECT_EQ(value.find('.'), std::string::npos) << value;
     }
 }
+
 
 // ---- A description cut short -------------------------------------------------
 

@@ -1,4 +1,6 @@
-#include "form.h"
+#include "gui/page_view.h"
+
+#include "gui/number_field.h"
 
 #include <cstdio>
 #include <cstring>
@@ -69,4 +71,19 @@ void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour)
         set->blue == colour.get_blue())
         return;
     widget->modify_bg(Gtk::STATE_NORMAL, colour);
+}
+
+bool nc_is_fraction_field(const char* id)
+{
+    return std::strcmp(id, "rt_surface_factor") == 0 || std::strcmp(id, "in_fraction") == 0;
+}
+
+void nc_connect(Gtk::SpinButton* spin, const char* id, const std::function<void()>& changed)
+{
+    connect_number_field(spin, changed, nc_is_fraction_field(id));
+}
+
+void nc_connect(Gtk::ComboBox* combo, const char*, const std::function<void()>& changed)
+{
+    combo->signal_changed().connect(changed);
 }

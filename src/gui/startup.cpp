@@ -1,107 +1,10 @@
-#include "app.h"
-
-#include "number_field.h"
+#include "gui/startup.h"
 
 #include <cstring>
 #include <iostream>
-#include <limits>
 #include <memory>
+#include <string_view>
 #include <vector>
-
-Gtk::Window* pWindow;
-wind_turbine w;
-cumulation c;
-industry i;
-train t;
-road r;
-
-// ---- Handlers --------------------------------------------------------------
-
-#define NC_HANDLER(Type, id, handler, action) \
-    void handler() { action; }
-#define NC_NO_HANDLER(Type, id)
-
-#define NC_WIND_1(Type, id, handler) NC_HANDLER(Type, id, handler, w.calc_1())
-#define NC_WIND_2(Type, id, handler) NC_HANDLER(Type, id, handler, w.calc_2())
-#define NC_WIND_3(Type, id, handler) NC_HANDLER(Type, id, handler, w.calc_3())
-#define NC_WIND_4(Type, id, handler) NC_HANDLER(Type, id, handler, w.calc_4())
-WIND_TURBINE_SECTION_1(NC_WIND_1, NC_NO_HANDLER)
-WIND_TURBINE_SECTION_2(NC_WIND_2, NC_NO_HANDLER)
-WIND_TURBINE_SECTION_3(NC_WIND_3, NC_NO_HANDLER)
-WIND_TURBINE_SECTION_4(NC_WIND_4, NC_NO_HANDLER)
-
-#define NC_CUM(Type, id, handler) NC_HANDLER(Type, id, handler, c.compute_form())
-CUMULATION_WIDGETS(NC_CUM, NC_NO_HANDLER)
-
-#define NC_IND(Type, id, handler)                                              \
-    NC_HANDLER(Type, id, handler,                                              \
-               nc_show(i.industry_output, "%.2f", i.compute_form()))
-INDUSTRY_WIDGETS(NC_IND, NC_NO_HANDLER)
-
-#define NC_TRAIN(Type, id, handler)                                            \
-    NC_HANDLER(Type, id, handler, t.get_input(); t.sub_stndrd1())
-TRAIN_WIDGETS(NC_TRAIN, NC_NO_HANDLER)
-
-#define NC_ROAD(Type, id, handler) NC_HANDLER(Type, id, handler, r.calc_road_traffic())
-ROAD_WIDGETS(NC_ROAD, NC_NO_HANDLER)
-
-// ---- Wiring ----------------------------------------------------------------
-
-namespace {
-
-// The fields that hold a fraction from 0 to 1 and take a number typed
-// above 1 as a percentage.
-bool is_fraction_field(const char* id)
-{
-    return std::strcmp(id, "rt_surface_factor") == 0 || std::strcmp(id, "in_fraction") == 0;
-}
-
-void connect_input(Gtk::SpinButton* spin, void (*handler)(), const char* id)
-{
-    connect_number_field(spin, handler, is_fraction_field(id));
-}
-
-void connect_input(Gtk::ComboBox* combo, void (*handler)(), const char*)
-{
-    combo->signal_changed().connect(sigc::ptr_fun(handler));
-}
-
-} // namespace
-
-#define NC_CONNECT_IN(Type, id, handler)                                       \
-    builder->get_widget(#id, page.id);                                         \
-    connect_input(page.id, &handler, #id);
-#define NC_CONNECT_OUT(Type, id) builder->get_widget(#id, page.id);
-
-void connect_wind_turbine(Glib::RefPtr<Gtk::Builder>& builder)
-{
-    wind_turbine& page = w;
-    WIND_TURBINE_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
-}
-
-void connect_cum(Glib::RefPtr<Gtk::Builder>& builder)
-{
-    cumulation& page = c;
-    CUMULATION_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
-}
-
-void connect_ind(Glib::RefPtr<Gtk::Builder>& builder)
-{
-    industry& page = i;
-    INDUSTRY_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
-}
-
-void connect_train(Glib::RefPtr<Gtk::Builder>& builder)
-{
-    train& page = t;
-    TRAIN_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
-}
-
-void connect_road(Glib::RefPtr<Gtk::Builder>& builder)
-{
-    road& page = r;
-    ROAD_WIDGETS(NC_CONNECT_IN, NC_CONNECT_OUT)
-}
 
 // ---- Fixed colours ---------------------------------------------------------
 
@@ -134,7 +37,7 @@ const std::vector<colour_group> road_colours = {
     {"#A2F395", {"eventbox8", "eventbox9"}},
 };
 
-void paint_groups(Glib::RefPtr<Gtk::Builder>& builder, const std::vector<colour_group>& groups)
+void paint_groups(const Glib::RefPtr<Gtk::Builder>& builder, const std::vector<colour_group>& groups)
 {
     for (const colour_group& group : groups) {
         const Gdk::Color colour(group.colour);
@@ -148,7 +51,7 @@ void paint_groups(Glib::RefPtr<Gtk::Builder>& builder, const std::vector<colour_
 
 } // namespace
 
-void zet_kleuren(Glib::RefPtr<Gtk::Builder>& builder)
+void paint_fixed_colours(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     // Each page scrolls; its background is the event box page_<n> inside.
     for (int page = 0; page < coloured_pages; ++page) {
@@ -159,12 +62,9 @@ void zet_kleuren(Glib::RefPtr<Gtk::Builder>& builder)
         nc_paint(background, Gdk::Color(page_colours[page]));
     }
     paint_groups(builder, cumulation_colours);
-}
-
-void zet_kleuren_road(Glib::RefPtr<Gtk::Builder>& builder)
-{
     paint_groups(builder, road_colours);
 }
+
 
 // ---- Checking the interface description ------------------------------------
 
@@ -232,7 +132,7 @@ std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder)
         for (const colour_group& group : *groups)
             for (const char* id : group.targets)
                 check.require<Gtk::Widget>(id);
-#define NC_CHECK_IN(Type, id, handler) check.require<Type>(#id);
+#define NC_CHECK_IN(Type, id) check.require<Type>(#id);
 #define NC_CHECK_OUT(Type, id) check.require<Type>(#id);
     WIND_TURBINE_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
     CUMULATION_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
@@ -279,25 +179,6 @@ void set_window_icon(Gtk::Window& window)
     }
 }
 
-void start_forms(Glib::RefPtr<Gtk::Builder>& builder)
-{
-    zet_kleuren(builder);
-    zet_kleuren_road(builder);
-    connect_wind_turbine(builder);
-    connect_cum(builder);
-    connect_ind(builder);
-    // The sound power is typed only on the free-entry row; a preset shows
-    // its value there, greyed out.
-    i.in_soundpower->signal_changed().connect([] {
-        i.in_soundpower_other->set_sensitive(i.in_soundpower->get_active_row_number() ==
-                                             industrial::free_entry_row);
-    });
-    i.in_soundpower->set_active(0);
-    connect_train(builder);
-    t.sp_rail_type->set_active(1);
-    connect_road(builder);
-    r.rt_road_surface->set_active(1);
-}
 
 // ---- Loading ---------------------------------------------------------------
 
@@ -348,8 +229,14 @@ void check_markup(const std::string& path)
     // One pass from '<' to '<' finds that: comments, character data and
     // processing instructions are passed over whole (an end tag inside them
     // closes nothing) and the interface elements are counted.
-    const std::string text = Glib::file_get_contents(path);
-    constexpr std::size_t none = std::string::npos;
+    gchar* contents = nullptr;
+    gsize length = 0;
+    GError* error = nullptr;
+    if (!g_file_get_contents(path.c_str(), &contents, &length, &error))
+        throw Glib::FileError(error);
+    const std::unique_ptr<gchar, decltype(&g_free)> owner(contents, &g_free);
+    const std::string_view text(contents, length);
+    constexpr std::size_t none = std::string_view::npos;
     const char* problem = nullptr;
     const auto starts = [&text](std::size_t at, const char* prefix) {
         return text.compare(at, std::strlen(prefix), prefix) == 0;
@@ -460,19 +347,3 @@ int load_description(Glib::RefPtr<Gtk::Builder>& builder)
     return 0;
 }
 
-#ifndef NOISECALC_NO_MAIN
-int main(int argc, char* argv[])
-{
-    Gtk::Main kit(argc, argv, true);
-    Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create();
-    Gtk::RC::add_default_file("./config/gtkrc_tzr");
-    show_results_bold();
-    if (load_description(builder) != 0)
-        return 1;
-    builder->get_widget("hoofdvenster", pWindow);
-    set_window_icon(*pWindow);
-    start_forms(builder);
-    Gtk::Main::run(*pWindow);
-    return 0;
-}
-#endif

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/road.h"
-#include "form.h"
+#include "gui/page_view.h"
 
 // The page's widgets in field order; connect_road looks them up in this order.
 #define ROAD_WIDGETS(IN, OUT)                                                  \
@@ -15,7 +15,7 @@
     NC_SPIN(IN, mb_night) NC_SPIN(IN, car_night) NC_SPIN(IN, vans_night)       \
     NC_SPIN(IN, truck_night)                                                   \
     NC_SPIN(IN, mb_speed_day) NC_SPIN(IN, car_speed_day)                       \
-    IN(Gtk::SpinButton, vans_speed_day, on_vans_speed_day_day_value_changed)   \
+    NC_SPIN(IN, vans_speed_day)   \
     NC_SPIN(IN, truck_speed_day)                                               \
     NC_SPIN(IN, mb_speed_evening) NC_SPIN(IN, car_speed_evening)               \
     NC_SPIN(IN, vans_speed_evening) NC_SPIN(IN, truck_speed_evening)           \
@@ -40,13 +40,12 @@
 
 // The page's view: any change reads the page once, computes it and writes
 // every result; the heavy shares carry over from one computation to the
-// next.
-class road {
+// next, until the page is set afresh.
+class road_page {
 public:
-    ROAD_WIDGETS(NC_FIELD_IN, NC_FIELD_OUT)
+    NC_PAGE_VIEW(ROAD_WIDGETS, road_noise)
 
     road_noise::memory kept;
 
-    road_noise::inputs read_inputs() const;
-    void calc_road_traffic();
+    void compute();
 };

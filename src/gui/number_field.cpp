@@ -1,4 +1,4 @@
-#include "number_field.h"
+#include "gui/number_field.h"
 
 #include "core/typed_number.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/industry.h"
-#include "form.h"
+#include "gui/page_view.h"
 
 // The page's widgets in field and lookup order.
 #define INDUSTRY_WIDGETS(IN, OUT)                                              \
@@ -14,17 +14,15 @@
     NC_SPIN(IN, in_operational_time_night) NC_ENTRY(OUT, industry_output)
 
 // The page's view. On a preset row the computation writes the preset into
-// the free-entry field; the change that this write causes in that field
-// finds the page computing and returns its level without computing again.
-class industry {
+// the free-entry field, which is greyed out then; the change that this
+// write causes in that field finds the page computing and computes nothing
+// again.
+class industry_page {
 public:
-    INDUSTRY_WIDGETS(NC_FIELD_IN, NC_FIELD_OUT)
+    NC_PAGE_VIEW(INDUSTRY_WIDGETS, industrial)
 
-    industrial::inputs read_inputs() const;
-    // Computes the page, writes its result and returns the level shown.
-    double compute_form();
+    void compute();
 
 private:
     bool writing_preset_ = false;
-    double level_ = 0;
 };

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/wind.h"
-#include "form.h"
+#include "gui/page_view.h"
 
 // The page's widgets, section by section, in field and lookup order.
 #define WIND_TURBINE_SECTION_1(IN, OUT)                                        \
@@ -24,17 +24,11 @@
     WIND_TURBINE_SECTION_1(IN, OUT) WIND_TURBINE_SECTION_2(IN, OUT)            \
     WIND_TURBINE_SECTION_3(IN, OUT) WIND_TURBINE_SECTION_4(IN, OUT)
 
-// The page's view: each section computes on a change of one of its inputs
-// and writes its own results only.
-class wind_turbine {
+// The page's view: a change of any input computes the page and writes
+// every result that changed.
+class wind_page {
 public:
-    wind_turbine() {}
+    NC_PAGE_VIEW(WIND_TURBINE_WIDGETS, wind)
 
-    WIND_TURBINE_WIDGETS(NC_FIELD_IN, NC_FIELD_OUT)
-
-    wind::inputs read_inputs() const;
-    void calc_1();
-    void calc_2();
-    void calc_3();
-    void calc_4();
+    void compute();
 };

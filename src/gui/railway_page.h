@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/railway.h"
-#include "form.h"
+#include "gui/page_view.h"
 
 // The eight inputs of train category n.
 #define TRAIN_CATEGORY(IN, n)                                                  \
@@ -28,15 +28,11 @@
     NC_EVENTBOX(OUT, eventbox14) NC_EVENTBOX(OUT, eventbox15)                  \
     NC_EVENTBOX(OUT, eventbox16) NC_EVENTBOX(OUT, eventbox17)
 
-// The page's view: get_input reads the widgets, sub_stndrd1 computes and
-// writes every result and swatch.
-class train {
+// The page's view: any change reads the page once, computes it and writes
+// every result and swatch.
+class railway_page {
 public:
-    TRAIN_WIDGETS(NC_FIELD_IN, NC_FIELD_OUT)
+    NC_PAGE_VIEW(TRAIN_WIDGETS, rail)
 
-    // The inputs as last read.
-    rail::inputs input;
-
-    void get_input();
-    void sub_stndrd1();
+    void compute();
 };

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/cumulation.h"
-#include "form.h"
+#include "gui/page_view.h"
 
 // The page's widgets in field and lookup order.
 #define CUMULATION_WIDGETS(IN, OUT)                                            \
@@ -19,10 +19,9 @@
     NC_LABEL(OUT, cum_result2)
 
 // The page's view: any change recomputes and rewrites the whole page.
-class cumulation {
+class cumulation_page {
 public:
-    CUMULATION_WIDGETS(NC_FIELD_IN, NC_FIELD_OUT)
+    NC_PAGE_VIEW(CUMULATION_WIDGETS, cum)
 
-    cum::inputs read_inputs() const;
-    void compute_form();
+    void compute();
 };

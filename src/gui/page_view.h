@@ -1,0 +1,106 @@
+// Helpers shared by every calculator page: the widget-list convention, the
+// reading of inputs and writing of results, and the toolkit includes.
+#pragma once
+
+#include "core/common.h"
+#include "core/format.h"
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <string>
+
+// A page's widgets are named once, in one list macro taking two macros:
+//   IN(Type, id)   an input widget
+//   OUT(Type, id)  an output widget
+// The view's fields, the lookups, the start-up checks, the reading and
+// setting of inputs and the connections are all expanded from that list.
+#define NC_SPIN(IN, id) IN(Gtk::SpinButton, id)
+#define NC_COMBO(IN, id) IN(Gtk::ComboBox, id)
+#define NC_LABEL(OUT, id) OUT(Gtk::Label, id)
+#define NC_ENTRY(OUT, id) OUT(Gtk::Entry, id)
+#define NC_EVENTBOX(OUT, id) OUT(Gtk::EventBox, id)
+
+// Expansions that declare one pointer field per widget.
+#define NC_FIELD_IN(Type, id) Type* id = nullptr;
+#define NC_FIELD_OUT(Type, id) Type* id = nullptr;
+
+// Expansions that look every widget up by its ID from `builder`.
+#define NC_LOOK_UP_IN(Type, id) builder->get_widget(#id, id);
+#define NC_LOOK_UP_OUT(Type, id) builder->get_widget(#id, id);
+
+// Expansions that connect every input to `changed`, called on each change
+// of the input (each keystroke of a number included).
+#define NC_CONNECT_IN(Type, id) nc_connect(id, #id, changed);
+#define NC_NO_OUTPUT(Type, id)
+
+// Expansions that set every input from `shown`, an inputs struct.
+#define NC_SET_IN(Type, id) nc_set(id, shown.id);
+
+// The members that every page view has, expanded from its widget list LIST
+// and the namespace NS of its formulas: a pointer per widget, their lookup,
+// the connection of every input, and the reading and setting of the inputs.
+#define NC_PAGE_VIEW(LIST, NS)                                                 \
+    LIST(NC_FIELD_IN, NC_FIELD_OUT)                                            \
+    void look_up(const Glib::RefPtr<Gtk::Builder>& builder)                   \
+    {                                                                          \
+        LIST(NC_LOOK_UP_IN, NC_LOOK_UP_OUT)                                    \
+    }                                                                          \
+    void connect(const std::function<void()>& changed)                         \
+    {                                                                          \
+        LIST(NC_CONNECT_IN, NC_NO_OUTPUT)                                      \
+    }                                                                          \
+    NS::inputs read_inputs() const                                             \
+    {                                                                          \
+        NS::inputs read;                                                       \
+        LIST(NC_READ_IN, NC_NO_OUTPUT)                                         \
+        return read;                                                           \
+    }                                                                          \
+    void show_inputs(const NS::inputs& shown) { LIST(NC_SET_IN, NC_NO_OUTPUT) }
+
+// The fields that hold a fraction from 0 to 1 and take a number typed
+// above 1 as a percentage.
+bool nc_is_fraction_field(const char* id);
+
+void nc_connect(Gtk::SpinButton* spin, const char* id, const std::function<void()>& changed);
+void nc_connect(Gtk::ComboBox* combo, const char* id, const std::function<void()>& changed);
+
+inline void nc_set(Gtk::SpinButton* spin, double value) { spin->set_value(value); }
+inline void nc_set(Gtk::ComboBox* combo, int row) { combo->set_active(row); }
+
+// Writes a number into a label or an entry. The text is only replaced when
+// it differs, so an unchanged result costs no new layout.
+void nc_show(Gtk::Label* label, const char* format, double value);
+void nc_show(Gtk::Entry* entry, const char* format, double value);
+void nc_show_text(Gtk::Label* label, const char* text);
+
+// The normal-state background set on a widget, or null when none is set.
+const GdkColor* nc_background(Gtk::Widget* widget);
+
+// Sets a colour as the normal-state background of a widget. A colour that
+// is already set is left alone: setting one restyles the widget and all it
+// holds.
+void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour);
+
+// A page reads its inputs into the core's inputs struct, whose members are
+// named after the widgets: a spin button's value, a combo box's row (-1
+// when none is chosen).
+inline void nc_read(double& value, Gtk::SpinButton* spin) { value = spin->get_value(); }
+inline void nc_read(int& row, Gtk::ComboBox* combo) { row = combo->get_active_row_number(); }
+
+// Expansions of a page's widget list into the reading of every input into
+// `read`, an inputs struct.
+#define NC_READ_IN(Type, id) nc_read(read.id, id);
+
+// Expansions of a page's results list into writes of the widgets of the
+// same names from `shown`, a results struct: a number in its format, a kept
+// number or a swatch colour only when there is one, a fixed text.
+#define NC_WRITE_NUMBER(id, format) nc_show(id, format, shown.id);
+#define NC_WRITE_KEPT(id, format)                                              \
+    if (shown.id)                                                              \
+        nc_show(id, format, *shown.id);
+#define NC_WRITE_SWATCH(id)                                                    \
+    if (!shown.id.empty())                                                     \
+        nc_paint(id, Gdk::Color(shown.id));
+#define NC_WRITE_TEXT(id) nc_show_text(id, shown.id.c_str());
+#define NC_WRITE_RESULTS(LIST) LIST(NC_WRITE_NUMBER, NC_WRITE_KEPT, NC_WRITE_SWATCH, NC_WRITE_TEXT)

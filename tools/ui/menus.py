@@ -1,0 +1,62 @@
+"""The window's menu bar: File, Edit and Help, with their shortcuts."""
+from kit import obj, prop
+
+ACCEL_GROUP = "accelgroup_main"
+
+# (menu ID, title, items); an item is (ID, label, (key, modifiers) or None),
+# or None for a separator. Every item ID is looked up by the program.
+MENUS = [
+    ("menu_file", "_File", [
+        ("menu_new", "_New", ("n", "GDK_CONTROL_MASK")),
+        ("menu_open", "_Open\u2026", ("o", "GDK_CONTROL_MASK")),
+        ("menu_open_recent", "Open _Recent", None),
+        None,
+        ("menu_save", "_Save", ("s", "GDK_CONTROL_MASK")),
+        ("menu_save_as", "Save _As\u2026", ("s", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
+        None,
+        ("menu_quit", "_Quit", ("q", "GDK_CONTROL_MASK")),
+    ]),
+    ("menu_help", "_Help", [
+        ("menu_about", "_About", None),
+    ]),
+]
+
+
+def item(spec):
+    if spec is None:
+        return "<child>%s</child>" % obj("GtkSeparatorMenuItem", _separator(), [prop("visible", True)])
+    wid, text, shortcut = spec
+    accel = ""
+    if shortcut:
+        accel = '<accelerator key="%s" modifiers="%s" signal="activate"/>' % shortcut
+    submenu = ""
+    if wid == "menu_open_recent":
+        # Filled by the program when first opened, so that the list of
+        # recent files is not read at start-up.
+        submenu = '<child type="submenu">%s</child>' % obj("GtkMenu", "menu_recent_list", [])
+    return "<child>%s</child>" % obj("GtkMenuItem", wid, [
+        prop("visible", True), prop("label", text, True), prop("use_underline", True)],
+        accel + submenu)
+
+
+_separators = [0]
+
+
+def _separator():
+    _separators[0] += 1
+    return "menu_separator_%d" % _separators[0]
+
+
+def menu_bar():
+    menus = []
+    for wid, title, items in MENUS:
+        submenu = obj("GtkMenu", wid + "_menu", [prop("accel_group", ACCEL_GROUP)],
+                      "".join(item(i) for i in items))
+        menus.append("<child>%s</child>" % obj("GtkMenuItem", wid, [
+            prop("visible", True), prop("label", title, True), prop("use_underline", True)],
+            '<child type="submenu">%s</child>' % submenu))
+    return obj("GtkMenuBar", "menubar", [prop("visible", True)], "".join(menus))
+
+
+def accel_group():
+    return obj("GtkAccelGroup", ACCEL_GROUP, [])
