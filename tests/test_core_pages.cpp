@@ -1,11 +1,7 @@
 // The pages as the core computes them: from a page's inputs to the texts and
 // colours the window shows, what carries over between computations, and
 // the formatting of results in the user's locale and in the C locale.
-#include "core/cumulation.h"
-#include "core/industry.h"
-#include "core/railway.h"
-#include "core/road.h"
-#include "core/wind.h"
+#include "core/calculation.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +39,14 @@ void expect_shown(const Results& results, const result_format<Results> (&table)[
     }
 }
 
-// The example figures each page opens with.
+// The example figures each page opens with, as the interface tests and the
+// guide give them.
 wind::inputs wind_example()
 {
     wind::inputs in;
+    for (const auto& field : wind::fields)
+        if (field.kind == field_kind::spin)
+            field.set(in, 0);
     in.wt_soundpower_1 = 105;
     in.wt_distance_1 = 500;
     in.wt_distance_2 = 400;
@@ -62,9 +62,32 @@ cum::inputs cumulation_example() { return {60, 55, 50, 45, 40, 35}; }
 
 industrial::inputs industry_example() { return {0, 65, 100, 5, 100, 0.5, 1.5, 24, 24, 0}; }
 
-rail::inputs railway_example()
+// Every input of a page, by id.
+template <class Inputs, std::size_t N>
+std::map<std::string, double> input_values(const Inputs& in, const page_field<Inputs> (&fields)[N])
+{
+    std::map<std::string, double> values;
+    for (const auto& field : fields)
+        if (field.is_input())
+            values[field.id] = field.value(in);
+    return values;
+}
+
+
+// Every spin value of the railway at 0, rail type 2.
+rail::inputs zero_railway()
 {
     rail::inputs in;
+    for (const auto& field : rail::fields)
+        if (field.kind == field_kind::spin)
+            field.set(in, 0);
+    in.sp_rail_type = 1;
+    return in;
+}
+
+rail::inputs railway_example()
+{
+    rail::inputs in = zero_railway();
     in.sp_qins_day_1 = 8, in.sp_qins_evening_1 = 4, in.sp_qins_night_1 = 2;
     in.sp_speed_train_1 = 120, in.sp_speed_break_1 = 80;
     in.sp_bf_day_1 = in.sp_bf_evening_1 = in.sp_bf_night_1 = 0.1;
@@ -90,6 +113,9 @@ rail::inputs railway_example()
 road_noise::inputs road_example()
 {
     road_noise::inputs in;
+    for (const auto& field : road_noise::fields)
+        if (field.kind == field_kind::spin)
+            field.set(in, 0);
     in.mb_day = 10, in.car_day = 1000, in.vans_day = 50, in.truck_day = 50;
     in.mb_evening = 5, in.car_evening = 300, in.vans_evening = 15, in.truck_evening = 15;
     in.mb_night = 2, in.car_night = 100, in.vans_night = 5, in.truck_night = 5;
@@ -100,12 +126,23 @@ road_noise::inputs road_example()
         *speed = 50;
     in.rt_road_surface = 1;
     in.rt_angle = 180;
-    in.rt_surface_factor = 50;
+    in.rt_surface_factor = 0.5;
     in.rt_distance_observer = 50;
     in.rt_height_observer = 4;
     in.screen_height = 2;
     in.rt_back_lden = 45;
     return in;
+}
+
+// A fresh page holds the figures the window opens with.
+TEST(PageExamples, FreshInputsHoldTheExampleFigures)
+{
+    EXPECT_EQ(input_values(wind::inputs{}, wind::fields), input_values(wind_example(), wind::fields));
+    EXPECT_EQ(input_values(cum::inputs{}, cum::fields), input_values(cumulation_example(), cum::fields));
+    EXPECT_EQ(input_values(industrial::inputs{}, industrial::fields),
+              input_values(industry_example(), industrial::fields));
+    EXPECT_EQ(input_values(rail::inputs{}, rail::fields), input_values(railway_example(), rail::fields));
+    EXPECT_EQ(input_values(road_noise::inputs{}, road_noise::fields), input_values(road_example(), road_noise::fields));
 }
 
 // What the window shows for the example figures: at start-up for industry,
@@ -175,10 +212,9 @@ TEST(PageExamples, ResultTablesAreWellFormed)
 // only category 1 in the day, no ground absorption.
 TEST(RailwayPage, WorkedExampleWithSwatches)
 {
-    rail::inputs in;
+    rail::inputs in = zero_railway();
     in.sp_qins_day_1 = 10;
     in.sp_speed_train_1 = 100;
-    in.sp_rail_type = 1;
     in.sp_dist_obs = 25;
     in.sp_height_track = 0.5;
     in.sp_height_obs = 5;
@@ -310,7 +346,7 @@ TEST(RoadPage, BackgroundSearchWithTheEmissionComputedOnce)
         {"background 10", [](in_t& in) { in.rt_back_lden = 10; }, "999.0"},
         {"background 85", [](in_t& in) { in.rt_back_lden = 85; }, "8.0"},
         {"no background", [](in_t& in) { in.rt_back_lden = 0; }, "999.0"},
-        {"ground factor as a fraction", [](in_t& in) { in.rt_surface_factor = 0.5; }, "436.7"},
+        {"ground factor as a percentage", [](in_t& in) { in.rt_surface_factor = 50; }, "436.7"},
         {"refused ground factor", [](in_t& in) { in.rt_surface_factor = 101; }, "999.0"},
         {"cement, no night traffic",
          [](in_t& in) {

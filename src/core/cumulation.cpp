@@ -32,7 +32,7 @@ struct source_fields {
     double cum::results::*annoyed;
 };
 
-constexpr source_fields fields[cum::source_count] = {
+constexpr source_fields source_fields_by_kind[cum::source_count] = {
     {&cum::inputs::cum_road, &cum::results::cum_annoyed_rt, &cum::results::cum_highly_road},
     {&cum::inputs::cum_train, &cum::results::cum_annoyed_tn, &cum::results::cum_highly_train},
     {&cum::inputs::cum_air, &cum::results::cum_annoyed_an, &cum::results::cum_highly_air},
@@ -80,9 +80,9 @@ results compute(const inputs& in)
     results out;
     levels equivalent;
     for (int s = 0; s < source_count; ++s) {
-        equivalent[s] = equivalent_level(source(s), in.*fields[s].level);
-        out.*fields[s].equivalent = equivalent[s];
-        out.*fields[s].annoyed = highly_annoyed(equivalent[s]);
+        equivalent[s] = equivalent_level(source(s), in.*source_fields_by_kind[s].level);
+        out.*source_fields_by_kind[s].equivalent = equivalent[s];
+        out.*source_fields_by_kind[s].annoyed = highly_annoyed(equivalent[s]);
     }
     out.cum_result = cumulative_level(equivalent);
     out.cum_result2 = highly_annoyed(out.cum_result);

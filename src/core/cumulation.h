@@ -2,6 +2,7 @@
 // sum and the highly-annoyed percentage of each.
 #pragma once
 
+#include "core/field_list.h"
 #include "core/format.h"
 
 #include <array>
@@ -36,20 +37,17 @@ double cumulative_level(const levels& equivalent);
 // Percentage of people highly annoyed at an (equivalent) level, 0 to 75.
 double highly_annoyed(double level);
 
-// The page's inputs, by widget: the level of each kind of source.
+// The page's inputs, by widget: the level of each kind of source. A fresh
+// one holds the example figures.
 struct inputs {
-    double cum_road = 0;
-    double cum_train = 0;
-    double cum_air = 0;
-    double cum_industry = 0;
-    double cum_impuls = 0;
-    double cum_wind = 0;
+    CUMULATION_FIELDS(NC_INPUT_SPIN, NC_INPUT_CHOICE, NC_INPUT_NONE, NC_INPUT_NONE)
 };
 
 struct results {
     NC_RESULT_MEMBERS(CUMULATION_RESULTS)
 };
 NC_RESULT_FORMATS(CUMULATION_RESULTS)
+NC_PAGE_FIELDS(CUMULATION_FIELDS)
 
 results compute(const inputs& in);
 

@@ -2,6 +2,7 @@
 // area term, the point-source transfer and operating-time corrections.
 #pragma once
 
+#include "core/field_list.h"
 #include "core/format.h"
 
 #include <optional>
@@ -53,18 +54,10 @@ struct level_inputs {
 // Level at the observer in dB.
 double level(const level_inputs& in);
 
-// The page's inputs, by widget.
+// The page's inputs, by widget; a fresh one holds the example figures.
+// in_soundpower is a row: -1 when none is chosen.
 struct inputs {
-    int in_soundpower = -1; // row; -1 when none is chosen
-    double in_soundpower_other = 0;
-    double in_number_m2 = 0;
-    double in_height = 0;
-    double in_distance = 0;
-    double in_fraction = 0;
-    double in_height_obs = 0;
-    double in_operational_time = 0;
-    double in_operational_time_total = 0;
-    double in_operational_time_night = 0;
+    INDUSTRY_FIELDS(NC_INPUT_SPIN, NC_INPUT_CHOICE, NC_INPUT_NONE, NC_INPUT_NONE)
 };
 
 struct results {
@@ -75,6 +68,7 @@ struct results {
     std::optional<double> in_soundpower_other;
 };
 NC_RESULT_FORMATS(INDUSTRY_RESULTS)
+NC_PAGE_FIELDS(INDUSTRY_FIELDS)
 
 results compute(const inputs& in);
 

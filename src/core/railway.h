@@ -2,6 +2,7 @@
 // emission value, the transfer to an observer and a colour per result.
 #pragma once
 
+#include "core/field_list.h"
 #include "core/format.h"
 
 #include <string>
@@ -14,12 +15,6 @@
     NUMBER(sp_night_dba, "%.1f") NUMBER(sp_lden_dba, "%.1f")                   \
     SWATCH(eventbox12) SWATCH(eventbox13) SWATCH(eventbox14)                   \
     SWATCH(eventbox15) SWATCH(eventbox16) SWATCH(eventbox17)
-
-// The eight inputs of train category n: INPUT(id).
-#define RAILWAY_CATEGORY_INPUTS(INPUT, n)                                      \
-    INPUT(sp_qins_day_##n) INPUT(sp_qins_evening_##n) INPUT(sp_qins_night_##n) \
-    INPUT(sp_speed_train_##n) INPUT(sp_speed_break_##n)                        \
-    INPUT(sp_bf_day_##n) INPUT(sp_bf_evening_##n) INPUT(sp_bf_night_##n)
 
 // Rows of sp_rail_type: rail types 1 to 8.
 constexpr int train_rail_type_rows = 8;
@@ -73,23 +68,10 @@ double transfer(double s, double r, double ht, double ho, double a);
 // from 100. Empty for a level that is not a number.
 std::string level_colour(double level);
 
-// The page's inputs, by widget.
+// The page's inputs, by widget; a fresh one holds the example figures.
+// sp_rail_type is a row, the rail type minus 1: -1 when none is chosen.
 struct inputs {
-#define RAILWAY_INPUT_MEMBER(id) double id = 0;
-    RAILWAY_CATEGORY_INPUTS(RAILWAY_INPUT_MEMBER, 1)
-    RAILWAY_CATEGORY_INPUTS(RAILWAY_INPUT_MEMBER, 2)
-    RAILWAY_CATEGORY_INPUTS(RAILWAY_INPUT_MEMBER, 3)
-    RAILWAY_CATEGORY_INPUTS(RAILWAY_INPUT_MEMBER, 4)
-    RAILWAY_CATEGORY_INPUTS(RAILWAY_INPUT_MEMBER, 5)
-    RAILWAY_CATEGORY_INPUTS(RAILWAY_INPUT_MEMBER, 6)
-    RAILWAY_CATEGORY_INPUTS(RAILWAY_INPUT_MEMBER, 7)
-#undef RAILWAY_INPUT_MEMBER
-    int sp_rail_type = -1; // row: rail type minus 1; -1 when none is chosen
-    double sp_abs_soil_fraction = 0;
-    double sp_dist_obs = 0;
-    double sp_height_track = 0;
-    double sp_height_obs = 0;
-    double sp_reflection = 0;
+    RAILWAY_FIELDS(NC_INPUT_SPIN, NC_INPUT_CHOICE, NC_INPUT_NONE, NC_INPUT_NONE)
 };
 
 // A swatch colour left empty keeps the colour it has: the level behind it
@@ -98,6 +80,7 @@ struct results {
     NC_RESULT_MEMBERS(RAILWAY_RESULTS)
 };
 NC_RESULT_FORMATS(RAILWAY_RESULTS)
+NC_PAGE_FIELDS(RAILWAY_FIELDS)
 
 results compute(const inputs& in);
 

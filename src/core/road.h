@@ -3,6 +3,7 @@
 // the road falls to a background level.
 #pragma once
 
+#include "core/field_list.h"
 #include "core/format.h"
 
 #include <functional>
@@ -23,13 +24,6 @@
     NUMBER(rt_back_distance, "%.1f")                                           \
     NUMBER(rt_total_night, "%.1f") NUMBER(rt_total_etmaal, "%.1f")             \
     SWATCH(eventbox10) SWATCH(eventbox11)
-
-// The traffic inputs of one period: INPUT(id).
-#define ROAD_PERIOD_INPUTS(INPUT, period)                                      \
-    INPUT(mb_##period) INPUT(car_##period) INPUT(vans_##period)                \
-    INPUT(truck_##period)                                                      \
-    INPUT(mb_speed_##period) INPUT(car_speed_##period)                         \
-    INPUT(vans_speed_##period) INPUT(truck_speed_##period)
 
 // Rows of rt_road_surface that carry a surface correction (codes 1 to 4).
 constexpr int road_surface_rows = 4;
@@ -120,25 +114,11 @@ std::string level_colour(double level);
 // The text heading the emission corrections.
 constexpr const char* corrections_mark = "++++";
 
-// The page's inputs, by widget.
+// The page's inputs, by widget; a fresh one holds the example figures.
+// rt_road_surface is a row, the surface code minus 1: -1 when none is
+// chosen.
 struct inputs {
-#define ROAD_INPUT_MEMBER(id) double id = 0;
-    ROAD_PERIOD_INPUTS(ROAD_INPUT_MEMBER, day)
-    ROAD_PERIOD_INPUTS(ROAD_INPUT_MEMBER, evening)
-    ROAD_PERIOD_INPUTS(ROAD_INPUT_MEMBER, night)
-#undef ROAD_INPUT_MEMBER
-    int rt_road_surface = -1; // row: surface code minus 1; -1 when none is chosen
-    double rt_intersection = 0;
-    double rt_object_fraction = 0;
-    double rt_height_object = 0;
-    double rt_distance_object = 0;
-    double rt_angle = 0;
-    double rt_surface_factor = 0;
-    double rt_distance_observer = 0;
-    double rt_height_road = 0;
-    double rt_height_observer = 0;
-    double screen_height = 0;
-    double rt_back_lden = 0;
+    ROAD_FIELDS(NC_INPUT_SPIN, NC_INPUT_CHOICE, NC_INPUT_NONE, NC_INPUT_NONE)
 };
 
 // The transfer terms are empty when the ground factor is refused: the page
@@ -147,6 +127,7 @@ struct results {
     NC_RESULT_MEMBERS(ROAD_RESULTS)
 };
 NC_RESULT_FORMATS(ROAD_RESULTS)
+NC_PAGE_FIELDS(ROAD_FIELDS)
 
 // What the page carries from one computation to the next: the heavy share
 // of each period, kept by a period without traffic. A fresh memory is that

@@ -2,6 +2,7 @@
 // distance, LAeq and Lden.
 #pragma once
 
+#include "core/field_list.h"
 #include "core/format.h"
 
 // The page's results by section: NUMBER(id, format).
@@ -30,22 +31,16 @@ double soundpower_from_power(double power);
 double swept_area(double diameter);
 double soundpower_from_diameter(double diameter);
 
-// The page's inputs, by widget.
+// The page's inputs, by widget; a fresh one holds the example figures.
 struct inputs {
-    double wt_soundpower_1 = 0;
-    double wt_distance_1 = 0;
-    double wt_distance_2 = 0;
-    double wt_lden_2 = 0;
-    double wt_electricalpower = 0;
-    double wt_distance_3 = 0;
-    double wt_rotordiameter = 0;
-    double wt_distance_4 = 0;
+    WIND_FIELDS(NC_INPUT_SPIN, NC_INPUT_CHOICE, NC_INPUT_NONE, NC_INPUT_NONE)
 };
 
 struct results {
     NC_RESULT_MEMBERS(WIND_RESULTS)
 };
 NC_RESULT_FORMATS(WIND_RESULTS)
+NC_PAGE_FIELDS(WIND_FIELDS)
 
 // All four sections; each section's results depend on its own inputs only.
 results compute(const inputs& in);

@@ -1,0 +1,83 @@
+// A whole calculation: the inputs of the five pages, and a description of
+// each page by which files and tables go through all of them alike.
+#pragma once
+
+#include "core/cumulation.h"
+#include "core/industry.h"
+#include "core/railway.h"
+#include "core/road.h"
+#include "core/wind.h"
+
+#include <cstring>
+#include <iterator>
+#include <tuple>
+
+// The inputs of every page; a fresh one holds the example figures, as the
+// window has them at start-up.
+struct calculation {
+    wind::inputs wind;
+    cum::inputs cumulation;
+    industrial::inputs industry;
+    rail::inputs railway;
+    road_noise::inputs road;
+};
+
+// One page: its name in files and tables, its title for people, its inputs
+// within a calculation, its fields and result formats, and its computation
+// from a fresh start.
+template <class Inputs, class Results> struct page_description {
+    const char* key;
+    const char* title;
+    Inputs calculation::*inputs;
+    const page_field<Inputs>* fields;
+    std::size_t field_count;
+    const result_format<Results>* formats;
+    std::size_t format_count;
+    Results (*compute)(const Inputs&);
+
+    const page_field<Inputs>* begin() const { return fields; }
+    const page_field<Inputs>* end() const { return fields + field_count; }
+
+    // The format of a result or swatch by its id; null for any other id.
+    const result_format<Results>* format_of(const char* id) const
+    {
+        for (std::size_t n = 0; n < format_count; ++n)
+            if (std::strcmp(formats[n].id, id) == 0)
+                return &formats[n];
+        return nullptr;
+    }
+};
+
+#define NC_PAGE_DESCRIPTION(space, key, title, member, compute)                             \
+    page_description<space::inputs, space::results>                                         \
+    {                                                                                       \
+        key, title, &calculation::member, space::fields, std::size(space::fields),          \
+            space::result_formats, std::size(space::result_formats), compute                \
+    }
+
+// The pages in the order of the window's tabs.
+inline const auto calculation_pages = std::make_tuple(
+    NC_PAGE_DESCRIPTION(wind, "wind", "Wind turbine", wind, &wind::compute),
+    NC_PAGE_DESCRIPTION(cum, "cumulation", "Cumulation", cumulation, &cum::compute),
+    NC_PAGE_DESCRIPTION(industrial, "industry", "Industry", industry, &industrial::compute),
+    NC_PAGE_DESCRIPTION(rail, "railway", "Railway", railway, &rail::compute),
+    NC_PAGE_DESCRIPTION(road_noise, "road", "Road traffic", road, [](const road_noise::inputs& in) {
+        road_noise::memory fresh;
+        return road_noise::compute(in, fresh);
+    }));
+#undef NC_PAGE_DESCRIPTION
+
+// Takes into a page's inputs what its computation writes into its input
+// fields: the industry's preset sound power. No other page writes any.
+template <class Inputs, class Results> void take_written_inputs(Inputs&, const Results&) {}
+inline void take_written_inputs(industrial::inputs& in, const industrial::results& out)
+{
+    if (out.in_soundpower_other)
+        in.in_soundpower_other = *out.in_soundpower_other;
+}
+
+// Calls visit(page) for every page description in tab order.
+template <class Visit> void for_each_page(Visit&& visit)
+{
+    std::apply([&](const auto&... page) { (visit(page), ...); }, calculation_pages);
+}
