@@ -1,0 +1,58 @@
+// The calculation file: the inputs of every page in a UTF-8 key file,
+// extension .noisecalc. A group [noisecalc] holds the version of the format;
+// then one group per page ([wind], [cumulation], [industry], [railway],
+// [road]) holds its inputs by widget ID: a number with a decimal point, a
+// choice as its row (0 first). A comment above each key gives the field's
+// label and unit.
+#pragma once
+
+#include "core/calculation.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+constexpr const char* calculation_file_extension = ".noisecalc";
+constexpr int calculation_file_version = 1;
+// Larger files are refused before they are read.
+constexpr long long calculation_file_limit = 1024 * 1024;
+
+// A group and key of a file that this version does not know, with its value
+// as written; kept so that saving again writes it back. A group without
+// keys has an empty key.
+struct unknown_entry {
+    std::string group;
+    std::string key;
+    std::string value;
+};
+
+struct calculation_file {
+    calculation values; // fresh: the example figures
+    std::vector<unknown_entry> unknown;
+};
+
+struct file_reading {
+    // The calculation read, or nothing when the file was refused.
+    std::optional<calculation_file> file;
+    // Why the file was refused; empty when it was read.
+    std::string refusal;
+    // Every change made to what a usable file says, one line each: a value
+    // held to its field's range, a missing or unreadable value replaced by
+    // the example, an unknown group or key kept.
+    std::vector<std::string> changes;
+};
+
+// Reads a calculation file. Starts from the example figures, so the same
+// file always gives the same inputs. A file is refused as a whole, changing
+// nothing, when it is not found, unreadable, a folder, empty, larger than
+// calculation_file_limit, not text, not a key file, not a calculation, or
+// made by a newer version.
+file_reading read_calculation_file(const std::string& path);
+
+// The text of a calculation file.
+std::string calculation_file_text(const calculation_file& file);
+
+// Writes a calculation file through a temporary file in the same folder
+// that then replaces the target, so a failure leaves any old file as it
+// was. Returns the reason of a failure, or an empty string.
+std::string write_calculation_file(const std::string& path, const calculation_file& file);

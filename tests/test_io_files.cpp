@@ -1,0 +1,424 @@
+// The calculation file: what is refused, what is changed on reading, the
+// round trip of every input, saving under a comma locale, failed saves, and
+// the table of results.
+#include "io/calculation_file.h"
+#include "io/results_csv.h"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for each test, removed afterwards.
+class CalculationFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gchar* made = g_dir_make_tmp("noisecalc-test-XXXXXX", nullptr);
+        ASSERT_NE(made, nullptr);
+        folder = made;
+        g_free(made);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+        fs::remove_all(folder, ignored);
+    }
+
+    std::string path(const std::string& name) const { return (fs::path(folder) / name).string(); }
+
+    std::string write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+
+    static std::string contents(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string folder;
+};
+
+// Every input of a calculation, "page/id" to value.
+std::map<std::string, double> all_inputs(const calculation& values)
+{
+    std::map<std::string, double> all;
+    for_each_page([&](const auto& page) {
+        for (const auto& field : page)
+            if (field.is_input())
+                all[std::string(page.key) + "/" + field.id] = field.value(values.*page.inputs);
+    });
+    return all;
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& part)
+{
+    for (const std::string& line : lines)
+        if (line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+constexpr const char* header = "[noisecalc]\nversion=1\n";
+
+TEST_F(CalculationFile, UnusableFilesAreRefusedWhole)
+{
+    fs::create_directory(path("folder.noisecalc"));
+    std::string garbage(512, '\0');
+    for (std::size_t n = 0; n < garbage.size(); ++n)
+        garbage[n] = static_cast<char>((n * 7919 + 13) % 256);
+    const struct {
+        const char* what;
+        std::string file;
+        const char* reason; // a part of the reason given
+    } cases[] = {
+        {"missing", path("missing.noisecalc"), "was not found"},
+        {"a folder", path("folder.noisecalc"), "is a folder"},
+        {"empty", write("empty.noisecalc", ""), "is empty"},
+        {"binary garbage", write("garbage.noisecalc", garbage), "not a text file"},
+        {"not UTF-8", write("latin1.noisecalc", std::string(header) + "[road]\n# stra\xdf" "e\n"), "not UTF-8"},
+        {"not a key file", write("words.noisecalc", "just some words\n"), "not a calculation file"},
+        {"another key file", write("other.desktop", "[Desktop Entry]\nName=x\n"), "no [noisecalc] group"},
+        {"no version", write("noversion.noisecalc", "[noisecalc]\n[wind]\nwt_distance_1=5\n"), "gives no version"},
+        {"version not a number", write("oddversion.noisecalc", "[noisecalc]\nversion=one\n"), "is unknown"},
+        {"version 0", write("zero.noisecalc", "[noisecalc]\nversion=0\n"), "is unknown"},
+        {"newer version", write("newer.noisecalc", "[noisecalc]\nversion=2\n[wind]\nwt_distance_1=5\n"),
+         "made by a newer version"},
+        {"much newer version", write("newer2.noisecalc", "[noisecalc]\nversion=1e9\n"), "made by a newer version"},
+    };
+    for (const auto& c : cases) {
+        const file_reading reading = read_calculation_file(c.file);
+        EXPECT_FALSE(reading.file) << c.what;
+        EXPECT_NE(reading.refusal.find(c.reason), std::string::npos) << c.what << ": " << reading.refusal;
+        EXPECT_TRUE(reading.changes.empty()) << c.what;
+    }
+}
+
+// A file beyond the limit is refused by its size, before anything is read:
+// this one is sparse, 4 GiB long.
+TEST_F(CalculationFile, LargeFileRefusedBeforeReading)
+{
+    const std::string large = write("large.noisecalc", header);
+    fs::resize_file(large, 4ULL << 30);
+    const file_reading reading = read_calculation_file(large);
+    EXPECT_FALSE(reading.file);
+    EXPECT_NE(reading.refusal.find("larger than 1 MiB"), std::string::npos) << reading.refusal;
+
+    // Just within the limit is read: comments up to 1 MiB in all.
+    std::string text = header;
+    text += std::string(calculation_file_limit - text.size() - 1, '#') + "\n";
+    ASSERT_EQ(text.size(), static_cast<std::size_t>(calculation_file_limit));
+    EXPECT_TRUE(read_calculation_file(write("limit.noisecalc", text)).file);
+    EXPECT_FALSE(read_calculation_file(write("over.noisecalc", text + "\n")).file);
+}
+
+TEST_F(CalculationFile, UnreadableFileRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads any file";
+    const std::string locked = write("locked.noisecalc", std::string(header));
+    fs::permissions(locked, fs::perms::none);
+    const file_reading reading = read_calculation_file(locked);
+    EXPECT_FALSE(reading.file);
+    EXPECT_NE(reading.refusal.find("cannot be read"), std::string::npos) << reading.refusal;
+}
+
+// A usable file with odd values: each is replaced and said, the rest is
+// read as written, and what this version does not know is kept.
+TEST_F(CalculationFile, OddValuesAreReplacedAndListed)
+{
+    const std::string file = write("odd.noisecalc", std::string(header) +
+                                                        "made_by=a later noisecalc\n"
+                                                        "[wind]\n"
+                                                        "wt_soundpower_1=250\n"    // above 200
+                                                        "wt_distance_1=-3\n"       // below 0
+                                                        "wt_distance_2=abc\n"      // not a number
+                                                        "wt_lden_2=50,5\n"         // a decimal comma
+                                                        "wt_electricalpower=nan\n" //
+                                                        "wt_distance_3=inf\n"      //
+                                                        "wt_rotordiameter=\n"      // empty
+                                                        "wt_distance_4=1e999\n"    // beyond the doubles
+                                                        "wt_colour=blue\n"         // unknown key
+                                                        "[cumulation]\n"
+                                                        "cum_road= 61.5 \n"
+                                                        "[industry]\n"
+                                                        "in_soundpower=23\n"
+                                                        "in_soundpower_other=80\n"
+                                                        "[railway]\n"
+                                                        "sp_rail_type=1.5\n"       // not a row
+                                                        "[road]\n"
+                                                        "rt_road_surface=9\n"      // beyond the last row
+                                                        "rt_angle=90\n"
+                                                        "[extra]\n"
+                                                        "one=1\n"
+                                                        "two=two\n"
+                                                        "[empty]\n");
+    const file_reading reading = read_calculation_file(file);
+    ASSERT_TRUE(reading.file) << reading.refusal;
+    const calculation& read = reading.file->values;
+    const calculation example;
+
+    const struct {
+        double value, expected;
+        const char* id;
+        const char* said; // a part of its line
+    } values[] = {
+        {read.wind.wt_soundpower_1, 200, "wt_soundpower_1", "above the highest value 200"},
+        {read.wind.wt_distance_1, 0, "wt_distance_1", "below the lowest value 0"},
+        {read.wind.wt_distance_2, example.wind.wt_distance_2, "wt_distance_2", "\u201cabc\u201d is not a number"},
+        {read.wind.wt_lden_2, example.wind.wt_lden_2, "wt_lden_2", "\u201c50,5\u201d is not a number"},
+        {read.wind.wt_electricalpower, example.wind.wt_electricalpower, "wt_electricalpower", "is not a number"},
+        {read.wind.wt_distance_3, example.wind.wt_distance_3, "wt_distance_3", "is not a number"},
+        {read.wind.wt_rotordiameter, example.wind.wt_rotordiameter, "wt_rotordiameter", "\u201c\u201d is not a number"},
+        {read.wind.wt_distance_4, 10000, "wt_distance_4", "above the highest value 10000"},
+        {static_cast<double>(read.railway.sp_rail_type), 1, "sp_rail_type", "not a row number; the example row 1"},
+        {static_cast<double>(read.road.rt_road_surface), 3, "rt_road_surface", "above the highest row 3"},
+    };
+    for (const auto& v : values) {
+        EXPECT_EQ(v.value, v.expected) << v.id;
+        EXPECT_TRUE(mentions(reading.changes, std::string("(") + v.id + "): ")) << v.id;
+        EXPECT_TRUE(mentions(reading.changes, v.said)) << v.said;
+    }
+    // Read as written.
+    EXPECT_EQ(read.cumulation.cum_road, 61.5);
+    EXPECT_EQ(read.industry.in_soundpower, 23);
+    EXPECT_EQ(read.industry.in_soundpower_other, 80);
+    EXPECT_EQ(read.road.rt_angle, 90);
+    // Missing keys keep their example, each said once.
+    EXPECT_EQ(read.cumulation.cum_train, example.cumulation.cum_train);
+    EXPECT_TRUE(mentions(reading.changes, "Railway: level (cum_train): missing; the example value 55 is used."));
+    EXPECT_EQ(read.road.rt_distance_observer, example.road.rt_distance_observer);
+    EXPECT_TRUE(mentions(reading.changes, "(rt_distance_observer): missing"));
+
+    // Unknown entries: listed and kept.
+    const std::vector<unknown_entry> unknown = reading.file->unknown;
+    ASSERT_EQ(unknown.size(), 5u);
+    const std::vector<std::string> kept = {"wind/wt_colour=blue", "noisecalc/made_by=a later noisecalc",
+                                           "extra/one=1", "extra/two=two", "empty/="};
+    for (std::size_t n = 0; n < kept.size(); ++n)
+        EXPECT_EQ(unknown[n].group + "/" + unknown[n].key + "=" + unknown[n].value, kept[n]);
+    EXPECT_TRUE(mentions(reading.changes, "Unknown key wt_colour in [wind]"));
+    EXPECT_TRUE(mentions(reading.changes, "Unknown key made_by in [noisecalc]"));
+    EXPECT_TRUE(mentions(reading.changes, "Unknown group [extra] with 2 keys"));
+    EXPECT_TRUE(mentions(reading.changes, "Unknown group [empty] with 0 keys"));
+
+    // One line per change: 10 odd values; 0, 5, 8, 61 and 34 missing keys in
+    // the five groups; 2 unknown keys and 2 unknown groups.
+    EXPECT_EQ(reading.changes.size(), 10u + 0 + 5 + 8 + 61 + 34 + 2 + 2);
+
+    // Reading the same file again gives the same.
+    const file_reading again = read_calculation_file(file);
+    ASSERT_TRUE(again.file);
+    EXPECT_EQ(all_inputs(again.file->values), all_inputs(read));
+    EXPECT_EQ(again.changes, reading.changes);
+}
+
+TEST_F(CalculationFile, MissingPageKeepsItsExampleFigures)
+{
+    const file_reading reading = read_calculation_file(write("wind.noisecalc", std::string(header) + "[wind]\n"));
+    ASSERT_TRUE(reading.file);
+    EXPECT_EQ(all_inputs(reading.file->values), all_inputs(calculation{}));
+    EXPECT_TRUE(mentions(reading.changes, "Road traffic: the file has no [road] group"));
+    EXPECT_EQ(reading.changes.size(), 8u + 4); // every wind key, four pages
+}
+
+// Every input away from its example, saved and read again: the same values,
+// nothing changed, and saving again writes the same bytes.
+TEST_F(CalculationFile, EveryInputSurvivesTheRoundTrip)
+{
+    calculation_file file;
+    int n = 0;
+    for_each_page([&](const auto& page) {
+        auto& inputs = file.values.*page.inputs;
+        for (const auto& field : page) {
+            if (!field.is_input())
+                continue;
+            ++n;
+            double value;
+            if (field.kind == field_kind::choice)
+                value = static_cast<int>(field.example + 1) % static_cast<int>(field.upper + 1);
+            else // an awkward fraction of the range, not the example
+                value = field.lower + (field.upper - field.lower) * (n % 7 + 1) / 9.3;
+            ASSERT_NE(value, field.example) << field.id;
+            field.set(inputs, value);
+        }
+    });
+    file.unknown = {{"road", "future_key", "x=1; y"}, {"later", "k", "a\\sb"}};
+    const std::string target = path("round.noisecalc");
+    ASSERT_EQ(write_calculation_file(target, file), "");
+
+    const file_reading reading = read_calculation_file(target);
+    ASSERT_TRUE(reading.file) << reading.refusal;
+    EXPECT_EQ(all_inputs(reading.file->values), all_inputs(file.values));
+    EXPECT_EQ(reading.changes.size(), 2u); // the two unknown entries, said
+    const std::string first = contents(target);
+    ASSERT_EQ(write_calculation_file(target, *reading.file), "");
+    EXPECT_EQ(contents(target), first);
+}
+
+TEST_F(CalculationFile, TextGivesLabelUnitAndShortestNumbers)
+{
+    calculation_file file;
+    file.values.wind.wt_soundpower_1 = 0.1;
+    file.values.cumulation.cum_road = 1.0 / 3;
+    file.values.road.rt_height_road = -0.0;
+    const std::string text = calculation_file_text(file);
+    for (const char* part : {"[noisecalc]\nversion=1\n\n[wind]\n",
+                             "# Section 1: Sound power level Lw, dB(A)\nwt_soundpower_1=0.1\n",
+                             "# Road traffic: level, dB\ncum_road=0.3333333333333333\n",
+                             "# Kind of source, row 0 to 23\nin_soundpower=0\n",
+                             "# Ground factor\nin_fraction=0.5\n", "rt_height_road=-0\n",
+                             "# Area, m\u00b2\nin_number_m2=100\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    for (const char* group : {"[wind]", "[cumulation]", "[industry]", "[railway]", "[road]"})
+        EXPECT_NE(text.find(group), std::string::npos) << group;
+}
+
+// Saved where the user writes decimal commas, read where the C locale
+// holds: the same values.
+TEST_F(CalculationFile, SavedUnderACommaLocaleReadsTheSame)
+{
+    calculation_file file;
+    file.values.wind.wt_soundpower_1 = 104.5;
+    file.values.industry.in_fraction = 0.35;
+    file.values.road.rt_height_observer = 1.75;
+    file.values.railway.sp_bf_day_2 = 0.15;
+    const std::string target = path("comma.noisecalc");
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "nl_NL.UTF-8"))
+        GTEST_SKIP() << "nl_NL.UTF-8 is not installed";
+    const std::string written = write_calculation_file(target, file);
+    std::setlocale(LC_ALL, "C");
+    const file_reading reading = read_calculation_file(target);
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_EQ(written, "");
+    ASSERT_TRUE(reading.file) << reading.refusal;
+    EXPECT_TRUE(reading.changes.empty());
+    EXPECT_EQ(all_inputs(reading.file->values), all_inputs(file.values));
+    EXPECT_NE(contents(target).find("wt_soundpower_1=104.5\n"), std::string::npos);
+}
+
+// A save that fails says why and leaves what was there byte for byte.
+TEST_F(CalculationFile, FailedSaveLeavesTheOldFile)
+{
+    calculation_file file;
+    file.values.wind.wt_distance_1 = 123;
+
+    // A folder of the target's name.
+    fs::create_directory(path("taken.noisecalc"));
+    write("taken.noisecalc/inside", "kept");
+    EXPECT_NE(write_calculation_file(path("taken.noisecalc"), file), "");
+    EXPECT_TRUE(fs::is_directory(path("taken.noisecalc")));
+    EXPECT_EQ(contents(path("taken.noisecalc/inside")), "kept");
+
+    // A folder that does not exist.
+    EXPECT_NE(write_calculation_file(path("nowhere/new.noisecalc"), file), "");
+    EXPECT_FALSE(fs::exists(path("nowhere")));
+
+    // No room: files may grow to 100 bytes only, less than the new text.
+    const std::string old_text = "[noisecalc]\nversion=1\n# the old file\n";
+    const std::string target = write("full.noisecalc", old_text);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 100;
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string why = write_calculation_file(target, file);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_NE(why, "");
+    EXPECT_EQ(contents(target), old_text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
+        << "no temporary file is left behind";
+
+    // A folder that cannot be written to (not for the superuser, who can).
+    if (geteuid() != 0) {
+        fs::create_directory(path("locked"));
+        const std::string locked = write("locked/old.noisecalc", old_text);
+        fs::permissions(path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_NE(write_calculation_file(locked, file), "");
+        fs::permissions(path("locked"), fs::perms::owner_all);
+        EXPECT_EQ(contents(locked), old_text);
+    }
+    EXPECT_EQ(write_calculation_file(target, file), "") << "with room again the save succeeds";
+    EXPECT_NE(contents(target).find("wt_distance_1=123\n"), std::string::npos);
+}
+
+// The rows of a file: every input and result of every page, with the texts
+// the window shows but always a decimal point.
+TEST_F(CalculationFile, ResultsTableOfAFile)
+{
+    EXPECT_EQ(results_csv_header(), "file,page,id,label,value,unit\n");
+    calculation_file file;
+    file.values.industry.in_soundpower = 15; // a preset: 110 dB(A) written into the free entry
+    file.values.industry.in_soundpower_other = 80;
+    const std::string name = path("a, \"quoted\" name.noisecalc");
+    ASSERT_EQ(write_calculation_file(name, file), "");
+
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const bool comma = std::setlocale(LC_ALL, "nl_NL.UTF-8") != nullptr;
+    const results_csv_reading csv = results_csv_rows(name);
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_EQ(csv.refusal, "");
+    EXPECT_TRUE(csv.changes.empty());
+    if (!comma)
+        std::cout << "nl_NL.UTF-8 is not installed: the rows are made in the C locale only\n";
+
+    std::vector<std::string> rows;
+    std::istringstream lines(csv.rows);
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    std::size_t fields = 0;
+    for_each_page([&](const auto& page) { fields += page.field_count; });
+    EXPECT_EQ(rows.size(), fields);
+
+    const std::string quoted = "\"" + folder + "/a, \"\"quoted\"\" name.noisecalc\"";
+    for (const char* row : {
+             ",wind,wt_soundpower_1,Section 1: Sound power level Lw,105.0,dB(A)",
+             ",wind,wt_laeq_1,Section 1: LAeq at the observer,37.52,dB(A)",
+             ",cumulation,cum_highly_road,Road traffic: highly annoyed,10.3%,%",
+             ",industry,in_soundpower,Kind of source,15,",
+             ",industry,in_soundpower_other,Sound power level,110.0,dB(A)",
+             ",industry,in_fraction,Ground factor,0.50,",
+             ",industry,industry_output,Level at the observer,77.61,dB(A)",
+             ",railway,sp_e_day,Emission day,78.2,dB",
+             ",road,mb_day,\"Motorbikes per hour, day\",10,vehicles/h",
+             ",road,height_object_C,Emission corrections,++++,",
+             ",road,rt_total_etmaal,Lden at the observer,59.5,dB",
+             ",road,eventbox10,Lden at the observer: colour,#FFCF00,",
+             ",road,rt_back_distance,Distance to background,436.7,m",
+         }) {
+        const std::string expected = quoted + row;
+        EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
+    }
+
+    const results_csv_reading missing = results_csv_rows(path("missing.noisecalc"));
+    EXPECT_EQ(missing.rows, "");
+    EXPECT_NE(missing.refusal.find("was not found"), std::string::npos);
+}
+
+} // namespace
