@@ -208,6 +208,25 @@ TEST(PageExamples, ResultTablesAreWellFormed)
     EXPECT_EQ(std::size(road_noise::result_formats), 17u);
 }
 
+// The field lists and the result formats name the same results: every
+// result and swatch of a page has a format of its kind, and every format a
+// field.
+TEST(PageExamples, FieldListsAndResultFormatsAgree)
+{
+    for_each_page([](const auto& page) {
+        std::size_t outputs = 0;
+        for (const auto& field : page) {
+            if (field.is_input())
+                continue;
+            ++outputs;
+            const auto* format = page.format_of(field.id);
+            ASSERT_NE(format, nullptr) << page.key << ": " << field.id;
+            EXPECT_EQ(format->kind == result_kind::swatch, field.kind == field_kind::swatch) << field.id;
+        }
+        EXPECT_EQ(outputs, page.format_count) << page.key;
+    });
+}
+
 // The railway's worked example of the guide and tests/test_gui_train.cpp:
 // only category 1 in the day, no ground absorption.
 TEST(RailwayPage, WorkedExampleWithSwatches)
