@@ -1,19 +1,120 @@
 // noisecalc: the window, or with --results the figures of calculation files
 // without one.
 #include "gui/main_window.h"
+#include "io/results_csv.h"
+
+#include <clocale>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// A path given on the command line, counted from the folder the command
+// was started in: the installed command changes folder before it starts
+// the program and names the folder it came from.
+std::string from_caller(const std::string& path)
+{
+    if (path.empty() || Glib::path_is_absolute(path))
+        return path;
+    const char* caller = g_getenv("NOISECALC_CALLER_DIR");
+    return Glib::build_filename(caller && *caller ? caller : Glib::get_current_dir(), path);
+}
+
+// Prints the rows of every file; a file that cannot be used gives one line
+// on standard error. Status 1 when any file failed.
+int print_results(const std::vector<std::string>& files)
+{
+    int status = 0;
+    std::fputs(results_csv_header().c_str(), stdout);
+    for (const std::string& file : files) {
+        const results_csv_reading reading = results_csv_rows(from_caller(file));
+        if (!reading.refusal.empty()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "noisecalc: %s: %s\n", file.c_str(), reading.refusal.c_str());
+            status = 1;
+            continue;
+        }
+        std::fputs(reading.rows.c_str(), stdout);
+    }
+    std::fflush(stdout);
+    return std::ferror(stdout) ? 1 : status;
+}
+
+struct options {
+    bool results = false;
+    bool version = false;
+    std::vector<std::string> files;
+};
+
+// Reads the program's own options; the toolkit's are left for it. Returns
+// false after writing why the command line cannot be used.
+bool read_options(int& argc, char**& argv, options& chosen)
+{
+    Glib::OptionEntry results;
+    results.set_long_name("results");
+    results.set_description("Print the inputs and results of each FILE as comma-separated values, "
+                            "without a window");
+    Glib::OptionEntry version;
+    version.set_long_name("version");
+    version.set_description("Show the program's version");
+
+    Glib::OptionGroup group("noisecalc", "noisecalc options", "Show the options of noisecalc");
+    group.add_entry(results, chosen.results);
+    group.add_entry(version, chosen.version);
+    Glib::OptionContext context("[FILE\u2026]");
+    context.set_summary("An environmental noise calculator: wind turbines, cumulation, industry, "
+                        "railway and road traffic. Opens FILE, a calculation (.noisecalc), in the "
+                        "window; with --results prints the figures of each FILE instead.");
+    context.set_main_group(group);
+    context.set_ignore_unknown_options(true);
+    try {
+        context.parse(argc, argv);
+    } catch (const Glib::Error& error) {
+        std::cerr << "noisecalc: " << error.what() << std::endl;
+        return false;
+    }
+    for (int n = 1; n < argc; ++n) {
+        const std::string argument = argv[n];
+        if (argument.size() > 1 && argument[0] == '-' && !chosen.results)
+            continue; // an option of the toolkit's, read when it starts
+        chosen.files.push_back(argument);
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    std::setlocale(LC_ALL, "");
+    Glib::init();
+    options chosen;
+    if (!read_options(argc, argv, chosen))
+        return 1;
+    if (chosen.version) {
+        std::printf("noisecalc %s\n", program_version);
+        return 0;
+    }
+    if (chosen.results)
+        return print_results(chosen.files);
+    if (chosen.files.size() > 1) {
+        std::cerr << "noisecalc: one calculation file at a time in the window" << std::endl;
+        return 1;
+    }
+
     Gtk::Main kit(argc, argv, true);
     Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create();
     Gtk::RC::add_default_file("./config/gtkrc_tzr");
-    show_results_bold();
     if (load_description(builder) != 0)
         return 1;
     // The window lives until the process ends, as the toolkit's own
     // windows do: taking its widgets apart on the way out costs time and
     // leaves the binding's bookkeeping behind.
     static main_window* const window = new main_window(builder);
+    if (!chosen.files.empty()) {
+        window->window().show();
+        window->open_file(from_caller(chosen.files.front()));
+    }
     Gtk::Main::run(window->window());
     return 0;
 }

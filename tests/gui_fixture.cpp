@@ -58,3 +58,40 @@ void GuiTest::settle()
     while (Gtk::Main::events_pending())
         Gtk::Main::iteration(false);
 }
+
+dialog_answers::dialog_answers(std::vector<int> responses) : responses_(std::move(responses))
+{
+    watch_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &dialog_answers::look), 10);
+}
+
+dialog_answers::~dialog_answers() { watch_.disconnect(); }
+
+bool dialog_answers::look()
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* it = windows; it; it = it->next) {
+        GtkWidget* window = GTK_WIDGET(it->data);
+        if (!GTK_IS_DIALOG(window) || !gtk_widget_get_visible(window))
+            continue;
+        std::string said;
+        if (GTK_IS_MESSAGE_DIALOG(window)) {
+            gchar* primary = nullptr;
+            gchar* secondary = nullptr;
+            g_object_get(window, "text", &primary, "secondary-text", &secondary, nullptr);
+            said = std::string(primary ? primary : "") + "\n" + (secondary ? secondary : "");
+            g_free(primary);
+            g_free(secondary);
+        } else {
+            const char* title = gtk_window_get_title(GTK_WINDOW(window));
+            said = title ? title : "";
+        }
+        seen.push_back(said);
+        const int response = responses_.empty() ? GTK_RESPONSE_CANCEL : responses_.front();
+        if (responses_.size() > 1)
+            responses_.erase(responses_.begin());
+        gtk_dialog_response(GTK_DIALOG(window), response);
+        break;
+    }
+    g_list_free(windows);
+    return true;
+}

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class GuiTest : public ::testing::Test {
 protected:
@@ -41,4 +42,25 @@ protected:
 
     Glib::RefPtr<Gtk::Builder> builder;
     std::unique_ptr<main_window> window;
+};
+
+// Answers the dialogs that the window runs while it is alive: each dialog
+// that appears is read (its title and texts) and given the next response
+// of the list (the last one repeats).
+class dialog_answers {
+public:
+    explicit dialog_answers(std::vector<int> responses);
+    ~dialog_answers();
+    dialog_answers(const dialog_answers&) = delete;
+    dialog_answers& operator=(const dialog_answers&) = delete;
+
+    // What each dialog said, in the order they came: primary text, a line
+    // break and the secondary text of a message dialog, or the title of
+    // another dialog.
+    std::vector<std::string> seen;
+
+private:
+    bool look();
+    std::vector<int> responses_;
+    sigc::connection watch_;
 };

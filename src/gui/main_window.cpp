@@ -1,5 +1,34 @@
 #include "gui/main_window.h"
 
+#include <algorithm>
+#include <cstring>
+
+#ifndef NOISECALC_VERSION
+#define NOISECALC_VERSION "0"
+#endif
+const char* const program_version = NOISECALC_VERSION;
+
+namespace {
+
+constexpr const char* mime_type = "application/x-noisecalc";
+constexpr int recent_files_shown = 10;
+
+bool has_extension(const std::string& path)
+{
+    const std::string extension = calculation_file_extension;
+    return path.size() >= extension.size() &&
+           path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+void describe_calculations(Gtk::FileFilter& filter)
+{
+    filter.set_name("Calculations (*.noisecalc)");
+    filter.add_pattern("*.noisecalc");
+    filter.add_mime_type(mime_type);
+}
+
+} // namespace
+
 main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(builder)
 {
     builder->get_widget("hoofdvenster", window_);
@@ -11,10 +40,11 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     railway.look_up(builder);
     road.look_up(builder);
     connect_pages();
+    connect_menus();
+    fit_to_screen();
 
-    // The industry, railway and road pages compute as their combo boxes
-    // take their first rows; the wind turbine and cumulation pages compute
-    // before them.
+    // The combo boxes take their first rows; then every page computes once,
+    // the wind turbine and cumulation pages first.
     setting_inputs_ = true;
     industry.in_soundpower->set_active(0);
     railway.sp_rail_type->set_active(1);
@@ -26,6 +56,30 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
 
 main_window::~main_window() { delete window_; }
 
+void main_window::fit_to_screen()
+{
+    // Tab scrolls a page to the field it reaches.
+    for (int page = 0; page < 5; ++page) {
+        Gtk::Viewport* view = nullptr;
+        Gtk::EventBox* form = nullptr;
+        builder_->get_widget(page_widget_id("page_view_", page), view);
+        builder_->get_widget(page_widget_id("page_", page), form);
+        form->set_focus_vadjustment(*view->get_vadjustment());
+        form->set_focus_hadjustment(*view->get_hadjustment());
+    }
+    // The opening size within the screen, with room for panels and the
+    // window's frame; the pages scroll in what remains.
+    Gdk::Rectangle monitor;
+    const Glib::RefPtr<Gdk::Screen> screen = window_->get_screen();
+    screen->get_monitor_geometry(screen->get_primary_monitor(), monitor);
+    int width = 0, height = 0;
+    window_->get_default_size(width, height);
+    const int room_width = monitor.get_width() - 32;
+    const int room_height = monitor.get_height() - 64;
+    if (width > room_width || height > room_height)
+        window_->set_default_size(std::min(width, room_width), std::min(height, room_height));
+}
+
 void main_window::connect_pages()
 {
     wind.connect([this] { on_input_changed([this] { wind.compute(); }); });
@@ -33,6 +87,24 @@ void main_window::connect_pages()
     industry.connect([this] { on_input_changed([this] { industry.compute(); }); });
     railway.connect([this] { on_input_changed([this] { railway.compute(); }); });
     road.connect([this] { on_input_changed([this] { road.compute(); }); });
+}
+
+void main_window::connect_menus()
+{
+    const struct {
+        const char* id;
+        void (main_window::*command)();
+    } commands[] = {
+#define NC_MENU_COMMAND(id, command) {#id, &main_window::command},
+        NC_MENU_ITEMS(NC_MENU_COMMAND)
+#undef NC_MENU_COMMAND
+    };
+    for (const auto& command : commands) {
+        Gtk::MenuItem* item = nullptr;
+        builder_->get_widget(command.id, item);
+        item->signal_activate().connect(sigc::mem_fun(*this, command.command));
+    }
+    window_->signal_delete_event().connect(sigc::mem_fun(*this, &main_window::on_delete));
 }
 
 void main_window::on_input_changed(const std::function<void()>& compute_page)
@@ -52,6 +124,292 @@ void main_window::compute_all()
     road.compute();
 }
 
+calculation main_window::read_calculation() const
+{
+    calculation values;
+    values.wind = wind.read_inputs();
+    values.cumulation = cumulation.read_inputs();
+    values.industry = industry.read_inputs();
+    values.railway = railway.read_inputs();
+    values.road = road.read_inputs();
+    return values;
+}
+
+void main_window::show_calculation(const calculation& values)
+{
+    setting_inputs_ = true;
+    wind.show_inputs(values.wind);
+    cumulation.show_inputs(values.cumulation);
+    industry.show_inputs(values.industry);
+    railway.show_inputs(values.railway);
+    road.show_inputs(values.road);
+    setting_inputs_ = false;
+    road.kept = road_noise::memory{};
+    compute_all();
+}
+
+// ---- Files -----------------------------------------------------------------
+
+bool main_window::open_file(const std::string& path)
+{
+    const std::string name = Glib::filename_display_basename(path);
+    const file_reading reading = read_calculation_file(path);
+    if (!reading.file) {
+        show_error("Could not open \u201c" + name + "\u201d", reading.refusal);
+        return false;
+    }
+    show_calculation(reading.file->values);
+    unknown_ = reading.file->unknown;
+    file_ = path;
+    modified_ = false;
+    update_title();
+    remember_recent(path);
+    if (!reading.changes.empty()) {
+        std::string list;
+        for (const std::string& change : reading.changes)
+            list += "\u2022 " + change + "\n";
+        Gtk::MessageDialog dialog(*window_, "\u201c" + name + "\u201d was opened with changes", false,
+                                  Gtk::MESSAGE_WARNING, Gtk::BUTTONS_CLOSE, true);
+        dialog.set_secondary_text(list);
+        dialog.run();
+    }
+    return true;
+}
+
+void main_window::commit_typing()
+{
+    if (auto* spin = dynamic_cast<Gtk::SpinButton*>(window_->get_focus()))
+        spin->update();
+}
+
+bool main_window::save_to(const std::string& path)
+{
+    commit_typing();
+    calculation_file file;
+    file.values = read_calculation();
+    file.unknown = unknown_;
+    const std::string failure = write_calculation_file(path, file);
+    if (!failure.empty()) {
+        show_error("Could not save \u201c" + Glib::filename_display_basename(path) + "\u201d", failure);
+        return false;
+    }
+    file_ = path;
+    modified_ = false;
+    update_title();
+    remember_recent(path);
+    return true;
+}
+
+void main_window::show_error(const std::string& primary, const std::string& reason)
+{
+    Gtk::MessageDialog dialog(*window_, primary, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_CLOSE, true);
+    dialog.set_secondary_text(reason);
+    dialog.run();
+}
+
+bool main_window::may_discard_changes()
+{
+    if (!modified_)
+        return true;
+    Gtk::MessageDialog dialog(*window_, "Save the changes to \u201c" + display_name() + "\u201d?", false,
+                              Gtk::MESSAGE_WARNING, Gtk::BUTTONS_NONE, true);
+    dialog.set_secondary_text("Without saving, the changes are lost.");
+    dialog.add_button("Close _without Saving", Gtk::RESPONSE_NO);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_YES);
+    dialog.set_default_response(Gtk::RESPONSE_YES);
+    switch (dialog.run()) {
+    case Gtk::RESPONSE_NO:
+        return true;
+    case Gtk::RESPONSE_YES:
+        dialog.hide();
+        on_save();
+        return !modified_;
+    default:
+        return false;
+    }
+}
+
+// ---- Commands --------------------------------------------------------------
+
+void main_window::on_new()
+{
+    if (!may_discard_changes())
+        return;
+    show_calculation(calculation{});
+    unknown_.clear();
+    file_.clear();
+    modified_ = false;
+    update_title();
+}
+
+void main_window::on_open()
+{
+    if (!may_discard_changes())
+        return;
+    Gtk::FileChooserDialog chooser(*window_, "Open Calculation", Gtk::FILE_CHOOSER_ACTION_OPEN);
+    chooser.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    chooser.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_ACCEPT);
+    chooser.set_default_response(Gtk::RESPONSE_ACCEPT);
+    Gtk::FileFilter calculations;
+    describe_calculations(calculations);
+    chooser.add_filter(calculations);
+    Gtk::FileFilter all;
+    all.set_name("All files");
+    all.add_pattern("*");
+    chooser.add_filter(all);
+    if (!file_.empty())
+        chooser.set_current_folder(Glib::path_get_dirname(file_));
+    if (chooser.run() != Gtk::RESPONSE_ACCEPT)
+        return;
+    const std::string path = chooser.get_filename();
+    chooser.hide();
+    open_file(path);
+}
+
+void main_window::on_save()
+{
+    if (file_.empty())
+        on_save_as();
+    else
+        save_to(file_);
+}
+
+void main_window::on_save_as()
+{
+    commit_typing();
+    Gtk::FileChooserDialog chooser(*window_, "Save Calculation As", Gtk::FILE_CHOOSER_ACTION_SAVE);
+    chooser.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    chooser.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_ACCEPT);
+    chooser.set_default_response(Gtk::RESPONSE_ACCEPT);
+    chooser.set_do_overwrite_confirmation(true);
+    Gtk::FileFilter calculations;
+    describe_calculations(calculations);
+    chooser.add_filter(calculations);
+    if (file_.empty()) {
+        chooser.set_current_name(display_name() + calculation_file_extension);
+    } else {
+        chooser.set_filename(file_);
+    }
+    std::string path;
+    while (path.empty()) {
+        if (chooser.run() != Gtk::RESPONSE_ACCEPT)
+            return;
+        path = chooser.get_filename();
+        if (has_extension(path))
+            break;
+        // The extension is added; the chooser asked about the name without
+        // it, so a file with the full name is asked about here.
+        path += calculation_file_extension;
+        if (!Glib::file_test(path, Glib::FILE_TEST_EXISTS))
+            break;
+        Gtk::MessageDialog question(chooser,
+                                    "A file named \u201c" + Glib::filename_display_basename(path) +
+                                        "\u201d already exists. Do you want to replace it?",
+                                    false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE, true);
+        question.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+        question.add_button("_Replace", Gtk::RESPONSE_ACCEPT);
+        if (question.run() != Gtk::RESPONSE_ACCEPT)
+            path.clear();
+    }
+    chooser.hide();
+    save_to(path);
+}
+
+void main_window::on_quit()
+{
+    if (may_discard_changes())
+        window_->hide();
+}
+
+bool main_window::on_delete(GdkEventAny*)
+{
+    // Kept open unless the changes may go.
+    return !may_discard_changes();
+}
+
+void main_window::on_about()
+{
+    Gtk::AboutDialog about;
+    about.set_transient_for(*window_);
+    about.set_program_name("noisecalc");
+    about.set_version(program_version);
+    about.set_comments("Estimates environmental noise from a few figures: wind turbines, the cumulation "
+                       "of sources, industry, railways and road traffic.");
+    about.set_license("noisecalc is free software: you may use, copy, change and pass it on under "
+                      "the terms of the GNU General Public License, version 3 or later. It comes "
+                      "without any warranty.");
+    about.set_wrap_license(true);
+    about.set_logo_icon_name("noisecalc");
+    about.run();
+}
+
+// ---- Recent files ----------------------------------------------------------
+
+void main_window::remember_recent(const std::string& path)
+{
+    if (!recent_)
+        recent_ = Gtk::RecentManager::get_default();
+    Gtk::RecentManager::Data data;
+    data.mime_type = mime_type;
+    data.app_name = "noisecalc";
+    data.app_exec = "noisecalc %f";
+    try {
+        recent_->add_item(Glib::filename_to_uri(path), data);
+    } catch (const Glib::Error&) {
+        // A path that makes no address is left out of the list.
+    }
+}
+
+void main_window::fill_recent_menu()
+{
+    if (!recent_)
+        recent_ = Gtk::RecentManager::get_default();
+    Gtk::Menu* menu = nullptr;
+    builder_->get_widget("menu_recent_list", menu);
+    for (Gtk::Widget* old : menu->get_children())
+        delete old;
+
+    std::vector<Glib::RefPtr<Gtk::RecentInfo>> items = recent_->get_items();
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](const Glib::RefPtr<Gtk::RecentInfo>& info) {
+                                   return !info->is_local() ||
+                                          !has_extension(Glib::filename_from_uri(info->get_uri()));
+                               }),
+                items.end());
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return a->get_modified() > b->get_modified();
+    });
+    if (items.size() > recent_files_shown)
+        items.resize(recent_files_shown);
+
+    if (items.empty()) {
+        auto* none = Gtk::manage(new Gtk::MenuItem("No recent calculations"));
+        none->set_sensitive(false);
+        menu->append(*none);
+    }
+    for (const auto& info : items) {
+        const std::string path = Glib::filename_from_uri(info->get_uri());
+        auto* item = Gtk::manage(new Gtk::MenuItem(info->get_display_name(), false));
+        item->set_tooltip_text(Glib::filename_display_name(path));
+        item->signal_activate().connect([this, path] {
+            if (may_discard_changes())
+                open_file(path);
+        });
+        menu->append(*item);
+    }
+    menu->show_all();
+}
+
+// ---- Title -----------------------------------------------------------------
+
+std::string main_window::display_name() const
+{
+    if (file_.empty())
+        return "Untitled";
+    return Glib::filename_display_basename(file_);
+}
+
 void main_window::set_modified(bool modified)
 {
     if (modified == modified_)
@@ -62,6 +420,5 @@ void main_window::set_modified(bool modified)
 
 void main_window::update_title()
 {
-    const std::string name = file_.empty() ? "Untitled" : Glib::filename_display_basename(file_);
-    window_->set_title((modified_ ? "*" : "") + name + " \u2014 noisecalc");
+    window_->set_title((modified_ ? "*" : "") + display_name() + " \u2014 noisecalc");
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gui/startup.h"
+#include "io/calculation_file.h"
 
 #include <functional>
 #include <memory>
@@ -33,17 +34,57 @@ public:
     // Computes every page, each once.
     void compute_all();
 
+    // The inputs of every page as the window shows them.
+    calculation read_calculation() const;
+    // Sets every input, then computes every page once from a fresh start.
+    void show_calculation(const calculation& values);
+
+    // Opens a calculation file. A file that cannot be used is refused with
+    // an error dialog and the calculation shown stays as it was; a file
+    // with odd values opens and a dialog lists every change made.
+    bool open_file(const std::string& path);
+    // Saves the calculation (a number typed but not committed included)
+    // into a file; a failure shows an error dialog and changes nothing.
+    bool save_to(const std::string& path);
+
+    // The menu's commands, as the user gives them.
+    void on_new();
+    void on_open();
+    void on_save();
+    void on_save_as();
+    void on_quit();
+    void on_about();
+
 private:
+    void fit_to_screen();
     void connect_pages();
+    void connect_menus();
     void on_input_changed(const std::function<void()>& compute_page);
+    bool on_delete(GdkEventAny*);
     void set_modified(bool modified);
     void update_title();
+    std::string display_name() const;
+
+    // With unsaved changes, asks whether to save them first: true when the
+    // calculation may be replaced (saved, or the changes are to go).
+    bool may_discard_changes();
+    void show_error(const std::string& primary, const std::string& reason);
+    void remember_recent(const std::string& path);
+    void fill_recent_menu();
+    void commit_typing();
 
     Glib::RefPtr<Gtk::Builder> builder_;
     Gtk::Window* window_ = nullptr;
     std::string file_;
+    // What the file opened or saved last holds beyond the inputs (groups
+    // and keys of a newer version), written back on saving.
+    std::vector<unknown_entry> unknown_;
     bool modified_ = false;
     // Set while the window sets its own inputs (opening a file, New): the
     // pages compute afterwards, once each.
     bool setting_inputs_ = false;
+    Glib::RefPtr<Gtk::RecentManager> recent_;
 };
+
+// The program's version and the text of its licence, as About shows them.
+extern const char* const program_version;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+std::string page_widget_id(const char* prefix, int page) { return prefix + std::to_string(page); }
+
 // ---- Fixed colours ---------------------------------------------------------
 
 namespace {
@@ -55,10 +57,8 @@ void paint_fixed_colours(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     // Each page scrolls; its background is the event box page_<n> inside.
     for (int page = 0; page < coloured_pages; ++page) {
-        char id[32];
-        std::snprintf(id, sizeof id, "page_%d", page);
         Gtk::Widget* background = nullptr;
-        builder->get_widget(id, background);
+        builder->get_widget(page_widget_id("page_", page), background);
         nc_paint(background, Gdk::Color(page_colours[page]));
     }
     paint_groups(builder, cumulation_colours);
@@ -128,6 +128,10 @@ std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder)
     interface_check check(builder);
     check.require<Gtk::Window>("hoofdvenster");
     check.require_pages("notebook1", coloured_pages);
+    for (int page = 0; page < coloured_pages; ++page) {
+        check.require<Gtk::Viewport>(page_widget_id("page_view_", page).c_str());
+        check.require<Gtk::EventBox>(page_widget_id("page_", page).c_str());
+    }
     for (const auto* groups : {&cumulation_colours, &road_colours})
         for (const colour_group& group : *groups)
             for (const char* id : group.targets)
@@ -139,6 +143,9 @@ std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder)
     INDUSTRY_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
     TRAIN_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
     ROAD_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
+#define NC_CHECK_MENU_ITEM(id, command) check.require<Gtk::MenuItem>(#id);
+    NC_MENU_ITEMS(NC_CHECK_MENU_ITEM)
+    check.require<Gtk::Menu>("menu_recent_list");
     check.require_rows("in_soundpower", industry_soundpower_rows);
     check.require_rows("sp_rail_type", train_rail_type_rows);
     check.require_rows("rt_road_surface", road_surface_rows);
@@ -147,17 +154,6 @@ std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder)
 
 // ---- Start-up --------------------------------------------------------------
 
-void show_results_bold()
-{
-    // Results in the user's own font and size, in bold. A theme file can
-    // only name a whole font, so the style is made from the user's setting.
-    const Glib::ustring user_font = Gtk::Settings::get_default()->property_gtk_font_name();
-    Pango::FontDescription font(user_font);
-    font.set_weight(Pango::WEIGHT_BOLD);
-    const std::string quoted = Glib::strescape(font.to_string());
-    Gtk::RC::parse_string("style \"noisecalc-results\" { font_name = \"" + quoted +
-                          "\" }\nwidget_class \"*GtkEventBox*GtkEntry\" style \"noisecalc-results\"\n");
-}
 
 void set_window_icon(Gtk::Window& window)
 {

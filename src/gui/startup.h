@@ -1,5 +1,5 @@
 // Start-up of the window: loading and checking the interface description,
-// the fixed colours, the icon and the font of the results.
+// the fixed colours and the icon.
 #pragma once
 
 #include "gui/cumulation_page.h"
@@ -9,6 +9,13 @@
 #include "gui/wind_page.h"
 
 #include <string>
+
+// The menu items that the window connects, each with its command.
+#define NC_MENU_ITEMS(ITEM)                                                    \
+    ITEM(menu_new, on_new) ITEM(menu_open, on_open)                            \
+    ITEM(menu_open_recent, fill_recent_menu) ITEM(menu_save, on_save)          \
+    ITEM(menu_save_as, on_save_as) ITEM(menu_quit, on_quit)                    \
+    ITEM(menu_about, on_about)
 
 // Every widget the program needs, checked without touching the toolkit's
 // log: an empty string when all are present with a fitting class,
@@ -24,12 +31,11 @@ int load_description(Glib::RefPtr<Gtk::Builder>& builder);
 // builder was cut short.
 void check_markup(const std::string& path);
 
+// The ID of a widget of each page: prefix and the page's number.
+std::string page_widget_id(const char* prefix, int page);
+
 // The fixed colours of the notebook's pages and of a few boxes.
 void paint_fixed_colours(const Glib::RefPtr<Gtk::Builder>& builder);
-
-// Shows results (the entries in coloured boxes) in bold in the user's font
-// and size; before the description is loaded.
-void show_results_bold();
 
 // The program's icon on a window: from the icon theme, else the installed
 // picture.

@@ -1,0 +1,263 @@
+// Calculation files in the window: saving and reopening, files refused
+// whole, files with odd values, the title and the question before changes
+// are lost.
+#include "gui_fixture.h"
+
+#include "core/calculation.h"
+
+#include <glib/gstdio.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+class Files : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        gchar* made = g_dir_make_tmp("noisecalc-files-XXXXXX", nullptr);
+        ASSERT_NE(made, nullptr);
+        folder = made;
+        g_free(made);
+    }
+
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        const std::string command = "rm -rf '" + folder + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::string path(const std::string& name) const { return folder + "/" + name; }
+
+    static void write(const std::string& file, const std::string& content)
+    {
+        std::ofstream(file, std::ios::binary) << content;
+    }
+
+    static std::string read(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    // Everything a user sees of a calculation in a window: every input's
+    // text and every result's text or colour, by ID.
+    static std::map<std::string, std::string> seen(const Glib::RefPtr<Gtk::Builder>& in)
+    {
+        std::map<std::string, std::string> all;
+        for_each_page([&](const auto& page) {
+            for (const auto& field : page) {
+                GObject* object = gtk_builder_get_object(in->gobj(), field.id);
+                if (GTK_IS_SPIN_BUTTON(object))
+                    all[field.id] = gtk_entry_get_text(GTK_ENTRY(object));
+                else if (GTK_IS_COMBO_BOX(object))
+                    all[field.id] = std::to_string(gtk_combo_box_get_active(GTK_COMBO_BOX(object)));
+                else if (GTK_IS_LABEL(object))
+                    all[field.id] = gtk_label_get_text(GTK_LABEL(object));
+                else if (GTK_IS_ENTRY(object))
+                    all[field.id] = gtk_entry_get_text(GTK_ENTRY(object));
+                else
+                    all[field.id] = colour(Glib::wrap(GTK_WIDGET(object)));
+            }
+        });
+        return all;
+    }
+
+    // Every input set, as a user would, to a value away from its example.
+    void change_every_input()
+    {
+        for_each_page([&](const auto& page) {
+            for (const auto& field : page) {
+                if (field.kind == field_kind::choice) {
+                    choose(field.id, (static_cast<int>(field.example) + 1) % static_cast<int>(field.upper + 1));
+                } else if (field.kind == field_kind::spin) {
+                    const double scale = std::pow(10.0, field.digits);
+                    double value = std::round((field.lower + 0.3 * (field.upper - field.lower)) * scale) / scale;
+                    if (value == field.example)
+                        value = std::round((field.lower + 0.6 * (field.upper - field.lower)) * scale) / scale;
+                    set(field.id, value);
+                }
+            }
+        });
+    }
+
+    std::string folder;
+};
+
+TEST_F(Files, EveryInputSurvivesSavingAndReopening)
+{
+    change_every_input();
+    const auto before = seen(builder);
+    ASSERT_TRUE(window->save_to(path("all.noisecalc")));
+
+    Glib::RefPtr<Gtk::Builder> other = Gtk::Builder::create();
+    other->add_from_file("glade/varkelin.ui");
+    main_window reopened(other);
+    ASSERT_NE(seen(other), before) << "a fresh window shows the examples";
+    ASSERT_TRUE(reopened.open_file(path("all.noisecalc")));
+    EXPECT_EQ(seen(other), before);
+    EXPECT_FALSE(reopened.modified());
+    EXPECT_EQ(reopened.window().get_title(), "all.noisecalc \u2014 noisecalc");
+}
+
+TEST_F(Files, TitleShowsTheFileAndUnsavedChanges)
+{
+    EXPECT_EQ(window->window().get_title(), "Untitled \u2014 noisecalc");
+    set("in_distance", 150);
+    EXPECT_EQ(window->window().get_title(), "*Untitled \u2014 noisecalc");
+    ASSERT_TRUE(window->save_to(path("site.noisecalc")));
+    EXPECT_EQ(window->window().get_title(), "site.noisecalc \u2014 noisecalc");
+    set("in_distance", 160);
+    EXPECT_EQ(window->window().get_title(), "*site.noisecalc \u2014 noisecalc");
+}
+
+// A number typed but not yet committed is what the file keeps.
+TEST_F(Files, SavingTakesTheNumberBeingTyped)
+{
+    widget<Gtk::SpinButton>("rt_distance_observer")->grab_focus();
+    type("rt_distance_observer", "123.4");
+    ASSERT_TRUE(window->save_to(path("typed.noisecalc")));
+    EXPECT_NE(read(path("typed.noisecalc")).find("\nrt_distance_observer=123.4\n"), std::string::npos);
+    EXPECT_EQ(widget<Gtk::SpinButton>("rt_distance_observer")->get_text(), "123.4");
+}
+
+struct refused_file {
+    const char* name;
+    std::string content; // the file's bytes; a folder when null text is wanted
+    const char* reason;  // part of what the dialog says
+};
+
+TEST_F(Files, AFileThatCannotBeUsedChangesNothing)
+{
+    const std::string big(1024 * 1024 + 1, '#');
+    const refused_file files[] = {
+        {"empty.noisecalc", "", "empty"},
+        {"words.noisecalc", "just some words\n", "calculation"},
+        {"binary.noisecalc", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 14), "text"},
+        {"big.noisecalc", big, "larger"},
+        {"newer.noisecalc", "[noisecalc]\nversion=2\n[road]\ncar_day=10\n", "newer version"},
+    };
+    set("car_day", 1234);
+    const auto before = seen(builder);
+    const std::string title = window->window().get_title();
+
+    std::vector<std::string> opened;
+    for (const refused_file& f : files) {
+        write(path(f.name), f.content);
+        opened.push_back(f.name);
+    }
+    g_mkdir(path("folder.noisecalc").c_str(), 0755);
+    opened.push_back("folder.noisecalc");
+    opened.push_back("missing.noisecalc");
+
+    dialog_answers answers({GTK_RESPONSE_CLOSE});
+    for (const std::string& name : opened)
+        EXPECT_FALSE(window->open_file(path(name))) << name;
+    ASSERT_EQ(answers.seen.size(), opened.size());
+    for (std::size_t n = 0; n < opened.size(); ++n) {
+        EXPECT_NE(answers.seen[n].find(opened[n]), std::string::npos) << answers.seen[n];
+        if (n < std::size(files)) {
+            EXPECT_NE(answers.seen[n].find(files[n].reason), std::string::npos) << answers.seen[n];
+        }
+    }
+    EXPECT_EQ(seen(builder), before);
+    EXPECT_EQ(window->window().get_title(), title);
+    EXPECT_TRUE(window->modified());
+}
+
+TEST_F(Files, OddValuesOpenAndEveryChangeIsListed)
+{
+    write(path("odd.noisecalc"), "[noisecalc]\nversion=1\n"
+                                 "[road]\nrt_distance_observer=99999\ncar_day=abc\n"
+                                 "[later]\nsomething=1\n");
+    dialog_answers answers({GTK_RESPONSE_CLOSE});
+    ASSERT_TRUE(window->open_file(path("odd.noisecalc")));
+    ASSERT_EQ(answers.seen.size(), 1u);
+    const std::string& listed = answers.seen[0];
+    for (const char* named : {"odd.noisecalc", "rt_distance_observer", "car_day", "later"})
+        EXPECT_NE(listed.find(named), std::string::npos) << named << " in " << listed;
+    EXPECT_DOUBLE_EQ(widget<Gtk::SpinButton>("rt_distance_observer")->get_value(), 5000);
+    EXPECT_DOUBLE_EQ(widget<Gtk::SpinButton>("car_day")->get_value(), road_noise::inputs{}.car_day);
+
+    // What this version does not know is written back.
+    ASSERT_TRUE(window->save_to(path("odd.noisecalc")));
+    const std::string saved = read(path("odd.noisecalc"));
+    EXPECT_NE(saved.find("[later]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("something=1"), std::string::npos) << saved;
+}
+
+TEST_F(Files, AFailedSaveKeepsTheCalculationUnsaved)
+{
+    g_mkdir(path("taken.noisecalc").c_str(), 0755);
+    set("in_distance", 150);
+    dialog_answers answers({GTK_RESPONSE_CLOSE});
+    EXPECT_FALSE(window->save_to(path("taken.noisecalc")));
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_NE(answers.seen[0].find("taken.noisecalc"), std::string::npos) << answers.seen[0];
+    EXPECT_TRUE(window->modified());
+    EXPECT_EQ(window->window().get_title(), "*Untitled \u2014 noisecalc");
+    EXPECT_TRUE(g_file_test(path("taken.noisecalc").c_str(), G_FILE_TEST_IS_DIR));
+}
+
+TEST_F(Files, NewAsksBeforeChangesAreLost)
+{
+    set("car_day", 1234);
+    {
+        dialog_answers answers({GTK_RESPONSE_CANCEL});
+        window->on_new();
+        ASSERT_EQ(answers.seen.size(), 1u);
+    }
+    EXPECT_DOUBLE_EQ(widget<Gtk::SpinButton>("car_day")->get_value(), 1234);
+    EXPECT_TRUE(window->modified());
+    {
+        dialog_answers answers({GTK_RESPONSE_NO});
+        window->on_new();
+        ASSERT_EQ(answers.seen.size(), 1u);
+    }
+    EXPECT_DOUBLE_EQ(widget<Gtk::SpinButton>("car_day")->get_value(), road_noise::inputs{}.car_day);
+    EXPECT_FALSE(window->modified());
+    EXPECT_EQ(window->window().get_title(), "Untitled \u2014 noisecalc");
+}
+
+TEST_F(Files, NewGivesWhatAFreshStartShows)
+{
+    const auto fresh = seen(builder);
+    change_every_input();
+    dialog_answers answers({GTK_RESPONSE_NO});
+    window->on_new();
+    EXPECT_EQ(seen(builder), fresh);
+}
+
+TEST_F(Files, ClosingWithUnsavedChangesAsks)
+{
+    set("in_distance", 150);
+    window->window().show();
+    settle();
+    // As a window manager's close button does.
+    const auto close = [&] {
+        GdkEvent* event = gdk_event_new(GDK_DELETE);
+        gboolean kept_open = FALSE;
+        g_signal_emit_by_name(window->window().gobj(), "delete-event", event, &kept_open);
+        gdk_event_free(event);
+        return kept_open != FALSE;
+    };
+    {
+        dialog_answers answers({GTK_RESPONSE_CANCEL});
+        EXPECT_TRUE(close()) << "kept open";
+        EXPECT_EQ(answers.seen.size(), 1u);
+    }
+    {
+        dialog_answers answers({GTK_RESPONSE_NO});
+        EXPECT_FALSE(close()) << "closes";
+        EXPECT_EQ(answers.seen.size(), 1u);
+    }
+}
+
+} // namespace
