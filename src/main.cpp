@@ -27,14 +27,15 @@ int print_results(const std::vector<std::string>& files)
     int status = 0;
     std::fputs(results_csv_header().c_str(), stdout);
     for (const std::string& file : files) {
-        const results_csv_reading reading = results_csv_rows(from_caller(file));
-        if (!reading.refusal.empty()) {
+        const file_reading reading = read_calculation_file(from_caller(file));
+        if (!reading.file) {
             std::fflush(stdout);
             std::fprintf(stderr, "noisecalc: %s: %s\n", file.c_str(), reading.refusal.c_str());
             status = 1;
             continue;
         }
-        std::fputs(reading.rows.c_str(), stdout);
+        // Rows name the file as it was given.
+        std::fputs(results_csv_rows(file, reading.file->values).c_str(), stdout);
     }
     std::fflush(stdout);
     return std::ferror(stdout) ? 1 : status;

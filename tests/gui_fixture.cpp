@@ -59,6 +59,31 @@ void GuiTest::settle()
         Gtk::Main::iteration(false);
 }
 
+namespace {
+
+// The texts of every text view within a widget.
+std::string text_views(GtkWidget* widget)
+{
+    std::string all;
+    if (GTK_IS_TEXT_VIEW(widget)) {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget));
+        GtkTextIter start, end;
+        gtk_text_buffer_get_bounds(buffer, &start, &end);
+        gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+        all += text;
+        g_free(text);
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* it = children; it; it = it->next)
+            all += text_views(GTK_WIDGET(it->data));
+        g_list_free(children);
+    }
+    return all;
+}
+
+} // namespace
+
 dialog_answers::dialog_answers(std::vector<int> responses) : responses_(std::move(responses))
 {
     watch_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &dialog_answers::look), 10);
@@ -85,6 +110,9 @@ bool dialog_answers::look()
             const char* title = gtk_window_get_title(GTK_WINDOW(window));
             said = title ? title : "";
         }
+        const std::string more = text_views(window);
+        if (!more.empty())
+            said += "\n" + more;
         seen.push_back(said);
         const int response = responses_.empty() ? GTK_RESPONSE_CANCEL : responses_.front();
         if (responses_.size() > 1)

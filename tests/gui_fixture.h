@@ -56,7 +56,7 @@ public:
 
     // What each dialog said, in the order they came: primary text, a line
     // break and the secondary text of a message dialog, or the title of
-    // another dialog.
+    // another dialog; then the text of any text view in it.
     std::vector<std::string> seen;
 
 private:

@@ -5,7 +5,7 @@
 # road and railway pages as numbers, and closing it must end with status 0.
 # Also checks the desktop entry.
 set -uo pipefail
-cmake=$1 build=$2 probe=$3
+cmake=$1 build=$2 probe=$3 source=$4
 work=$(mktemp -d /tmp/noisecalc-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -17,6 +17,7 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 for f in bin/noisecalc share/noisecalc/glade/varkelin.ui share/noisecalc/config/gtkrc_tzr \
          share/applications/noisecalc.desktop share/icons/hicolor/scalable/apps/noisecalc.svg \
+         share/mime/packages/noisecalc.xml \
          share/man/man1/noisecalc.1 share/doc/noisecalc/guide.md share/doc/noisecalc/road.png; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
 done
@@ -35,13 +36,32 @@ for id in ${ids//,/ }; do
     grep -qE "^$id=-?[0-9]+[.,][0-9]+$" "$work/out.txt" || fail "$id shows no number"
 done
 
+# A calculation named by a path relative to the folder the command is
+# started in: opened in the window, and printed without a display.
+cp "$source/tests/data/site.noisecalc" "$work/home/site.noisecalc"
+(cd "$work/home" && PATH="$work/links:$PATH" GTK_MODULES=$probe NC_PROBE_PRINT=in_distance \
+    timeout 60 noisecalc site.noisecalc > "$work/file-out.txt" 2> "$work/file-err.txt") \
+    || fail "start with a file: status $?"
+grep -qx 'in_distance=250' "$work/file-out.txt" || { cat "$work/file-out.txt" "$work/file-err.txt"; fail "the file named was not opened"; }
+(cd "$work/home" && env -u DISPLAY PATH="$work/links:$PATH" timeout 60 noisecalc --results site.noisecalc \
+    > "$work/results.csv" 2> "$work/results-err.txt") || fail "--results: status $?"
+grep -q '^site.noisecalc,industry,in_distance,.*,250,m$' "$work/results.csv" \
+    || { cat "$work/results.csv" "$work/results-err.txt"; fail "--results did not print the file's figures"; }
+
 desktop=$prefix/share/applications/noisecalc.desktop
 if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$desktop" || fail "desktop entry not valid"
 else
     echo "desktop-file-validate not found: desktop entry not validated"
 fi
-grep -qx 'Exec=noisecalc' "$desktop" || fail "desktop entry does not start the noisecalc command"
+grep -qx 'Exec=noisecalc %f' "$desktop" || fail "desktop entry does not start the noisecalc command with a file"
+grep -qx 'MimeType=application/x-noisecalc;' "$desktop" || fail "desktop entry does not open calculations"
+if command -v update-mime-database > /dev/null; then
+    update-mime-database "$prefix/share/mime" || fail "shared MIME type not accepted"
+    grep -q 'application/x-noisecalc:\*\.noisecalc' "$prefix/share/mime/globs2" || fail "*.noisecalc is not the shared MIME type"
+else
+    fail "update-mime-database not found"
+fi
 grep -qx 'Icon=noisecalc' "$desktop" || fail "desktop entry does not name the installed icon"
 
 [ "$failures" -eq 0 ] && echo "install: passed"

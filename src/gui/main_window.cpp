@@ -32,7 +32,14 @@ void describe_calculations(Gtk::FileFilter& filter)
 main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(builder)
 {
     builder->get_widget("hoofdvenster", window_);
-    set_window_icon(*window_);
+    // The icon is found once the window is on screen: looking it up in the
+    // icon theme costs more than building the whole window.
+    set_icon_ = Glib::signal_idle().connect(
+        [this] {
+            set_window_icon(*window_);
+            return false;
+        },
+        Glib::PRIORITY_LOW);
     paint_fixed_colours(builder);
     wind.look_up(builder);
     cumulation.look_up(builder);
@@ -54,7 +61,11 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     update_title();
 }
 
-main_window::~main_window() { delete window_; }
+main_window::~main_window()
+{
+    set_icon_.disconnect();
+    delete window_;
+}
 
 void main_window::fit_to_screen()
 {
@@ -164,15 +175,8 @@ bool main_window::open_file(const std::string& path)
     modified_ = false;
     update_title();
     remember_recent(path);
-    if (!reading.changes.empty()) {
-        std::string list;
-        for (const std::string& change : reading.changes)
-            list += "\u2022 " + change + "\n";
-        Gtk::MessageDialog dialog(*window_, "\u201c" + name + "\u201d was opened with changes", false,
-                                  Gtk::MESSAGE_WARNING, Gtk::BUTTONS_CLOSE, true);
-        dialog.set_secondary_text(list);
-        dialog.run();
-    }
+    if (!reading.changes.empty())
+        show_changes(name, reading.changes);
     return true;
 }
 
@@ -198,6 +202,31 @@ bool main_window::save_to(const std::string& path)
     update_title();
     remember_recent(path);
     return true;
+}
+
+void main_window::show_changes(const std::string& name, const std::vector<std::string>& changes)
+{
+    std::string list;
+    for (const std::string& change : changes)
+        list += "\u2022 " + change + "\n";
+    Gtk::MessageDialog dialog(*window_, "\u201c" + name + "\u201d was opened with changes", false,
+                              Gtk::MESSAGE_WARNING, Gtk::BUTTONS_CLOSE, true);
+    dialog.set_secondary_text("What the file says was changed as listed here; saving keeps the "
+                              "changes.");
+    // A long list (a file written by hand with few keys) scrolls.
+    Gtk::TextView text;
+    text.get_buffer()->set_text(list);
+    text.set_editable(false);
+    text.set_cursor_visible(false);
+    text.set_wrap_mode(Gtk::WRAP_WORD);
+    Gtk::ScrolledWindow scroll;
+    scroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    scroll.set_shadow_type(Gtk::SHADOW_IN);
+    scroll.set_size_request(480, std::min(60 + 18 * static_cast<int>(changes.size()), 300));
+    scroll.add(text);
+    dialog.get_vbox()->pack_start(scroll, true, true, 6);
+    scroll.show_all();
+    dialog.run();
 }
 
 void main_window::show_error(const std::string& primary, const std::string& reason)

@@ -69,6 +69,7 @@ private:
     // calculation may be replaced (saved, or the changes are to go).
     bool may_discard_changes();
     void show_error(const std::string& primary, const std::string& reason);
+    void show_changes(const std::string& name, const std::vector<std::string>& changes);
     void remember_recent(const std::string& path);
     void fill_recent_menu();
     void commit_typing();
@@ -84,6 +85,7 @@ private:
     // pages compute afterwards, once each.
     bool setting_inputs_ = false;
     Glib::RefPtr<Gtk::RecentManager> recent_;
+    sigc::connection set_icon_;
 };
 
 // The program's version and the text of its licence, as About shows them.
