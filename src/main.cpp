@@ -47,8 +47,9 @@ struct options {
     std::vector<std::string> files;
 };
 
-// Reads the program's own options; the toolkit's are left for it. Returns
-// false after writing why the command line cannot be used.
+// Reads the program's own options and takes them out of the arguments; the
+// toolkit's are left for it. Returns false after writing why the command
+// line cannot be used.
 bool read_options(int& argc, char**& argv, options& chosen)
 {
     Glib::OptionEntry results;
@@ -74,10 +75,19 @@ bool read_options(int& argc, char**& argv, options& chosen)
         std::cerr << "noisecalc: " << error.what() << std::endl;
         return false;
     }
+    return true;
+}
+
+// The files named after the options have been taken out: anything else
+// that looks like an option is refused.
+bool take_files(int argc, char** argv, options& chosen)
+{
     for (int n = 1; n < argc; ++n) {
         const std::string argument = argv[n];
-        if (argument.size() > 1 && argument[0] == '-' && !chosen.results)
-            continue; // an option of the toolkit's, read when it starts
+        if (argument.size() > 1 && argument[0] == '-') {
+            std::cerr << "noisecalc: unknown option " << argument << " (see noisecalc --help)" << std::endl;
+            return false;
+        }
         chosen.files.push_back(argument);
     }
     return true;
@@ -97,13 +107,16 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (chosen.results)
-        return print_results(chosen.files);
+        return take_files(argc, argv, chosen) ? print_results(chosen.files) : 1;
+
+    // The toolkit takes its own options (--display and the like) first.
+    Gtk::Main kit(argc, argv, true);
+    if (!take_files(argc, argv, chosen))
+        return 1;
     if (chosen.files.size() > 1) {
         std::cerr << "noisecalc: one calculation file at a time in the window" << std::endl;
         return 1;
     }
-
-    Gtk::Main kit(argc, argv, true);
     Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create();
     Gtk::RC::add_default_file("./config/gtkrc_tzr");
     if (load_description(builder) != 0)

@@ -44,10 +44,24 @@ void print_texts(GtkWidget* window)
             continue;
         GtkWidget* w = find_by_id(window, id.c_str());
         const char* text = "(missing)";
-        if (w && GTK_IS_LABEL(w))
+        char shown[32];
+        if (w && GTK_IS_LABEL(w)) {
             text = gtk_label_get_text(GTK_LABEL(w));
-        else if (w && GTK_IS_ENTRY(w))
+        } else if (w && GTK_IS_ENTRY(w)) {
             text = gtk_entry_get_text(GTK_ENTRY(w));
+        } else if (w && GTK_IS_COMBO_BOX(w)) {
+            std::snprintf(shown, sizeof shown, "%d", gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+            text = shown;
+        } else if (w && GTK_IS_EVENT_BOX(w)) {
+            // The colour set on the box, as #RRGGBB.
+            const GtkRcStyle* style = gtk_widget_get_modifier_style(w);
+            text = "none";
+            if (style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BG) {
+                const GdkColor& c = style->bg[GTK_STATE_NORMAL];
+                std::snprintf(shown, sizeof shown, "#%02X%02X%02X", c.red >> 8, c.green >> 8, c.blue >> 8);
+                text = shown;
+            }
+        }
         std::printf("%s=%s\n", id.c_str(), text);
     }
 }

@@ -45,8 +45,12 @@ int count_lines(const std::string& text)
 }
 
 run_result run_program(const std::string& dir, const std::map<std::string, std::string>& env,
-                       int timeout_seconds)
+                       int timeout_seconds, const std::vector<std::string>& args)
 {
+    std::vector<char*> argv{const_cast<char*>(NOISECALC_BINARY)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     run_result result;
     int out_pipe[2], err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
@@ -60,9 +64,13 @@ run_result run_program(const std::string& dir, const std::map<std::string, std::
         if (chdir(dir.c_str()) != 0)
             _exit(126);
         setenv("GTK_MODULES", NOISECALC_PROBE, 1);
-        for (const auto& [name, value] : env)
-            setenv(name.c_str(), value.c_str(), 1);
-        execl(NOISECALC_BINARY, NOISECALC_BINARY, static_cast<char*>(nullptr));
+        for (const auto& [name, value] : env) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        execv(NOISECALC_BINARY, argv.data());
         _exit(127);
     }
     close(out_pipe[1]);

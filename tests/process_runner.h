@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct run_result {
     int exit_status = -1;     // exit code, or -1 when ended by a signal
@@ -17,10 +18,10 @@ void write_file(const std::string& path, const std::string& content);
 std::string read_file(const std::string& path);
 
 // Runs the program with its working directory at dir, the probe module
-// loaded, and the extra environment variables given; kills it after
-// timeout_seconds.
+// loaded, the extra environment variables given (an empty value unsets
+// the variable) and the arguments given; kills it after timeout_seconds.
 run_result run_program(const std::string& dir, const std::map<std::string, std::string>& env = {},
-                       int timeout_seconds = 60);
+                       int timeout_seconds = 60, const std::vector<std::string>& args = {});
 
 // Lines of a text, without empty ones.
 int count_lines(const std::string& text);

@@ -42,12 +42,15 @@ TEST_F(Mnemonics, TabAndMenuKeysAreReservedAndFieldKeysUniquePerPage)
     for (int page = 0; page < notebook->get_n_pages(); ++page)
         collect(notebook->get_tab_label(*notebook->get_nth_page(page))->gobj(), tabs, clashes);
     EXPECT_EQ(tabs.size(), static_cast<std::size_t>(notebook->get_n_pages())) << "every tab has its key";
-    EXPECT_EQ(clashes, "") << "between tabs";
+    // The menus' keys, as the menu bar has them.
+    const std::size_t tab_keys = tabs.size();
+    collect(GTK_WIDGET(widget<Gtk::MenuBar>("menubar")->gobj()), tabs, clashes);
+    EXPECT_GE(tabs.size(), tab_keys + 2) << "File and Help at least";
+    EXPECT_EQ(clashes, "") << "between tabs and menus";
     for (int page = 0; page < notebook->get_n_pages(); ++page) {
         std::map<guint, std::string> seen = tabs;
-        seen.emplace(GDK_f, "_File");
+        // The Edit menu to come keeps its key free too.
         seen.emplace(GDK_e, "_Edit");
-        seen.emplace(GDK_h, "_Help");
         std::string page_clashes;
         collect(notebook->get_nth_page(page)->gobj(), seen, page_clashes);
         EXPECT_EQ(page_clashes, "") << "on page " << page;

@@ -1,0 +1,189 @@
+// Calculation files from the command line: --results without a display
+// prints what the window shows for the same file, and the window opens a
+// file named on the command line.
+#include "process_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string source_dir = NOISECALC_SOURCE_DIR;
+const std::string site = read_file(source_dir + "/tests/data/site.noisecalc");
+
+// A folder with the description and theme, as the program needs them.
+std::string program_folder()
+{
+    const std::string dir = make_temp_dir();
+    for (const char* sub : {"/glade", "/config"}) {
+        const std::string command = "mkdir -p '" + dir + sub + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    write_file(dir + "/glade/varkelin.ui", read_file(source_dir + "/glade/varkelin.ui"));
+    write_file(dir + "/config/gtkrc_tzr", read_file(source_dir + "/config/gtkrc_tzr"));
+    return dir;
+}
+
+// The complete example file with some values replaced.
+std::string with_values(const std::map<std::string, std::string>& values)
+{
+    std::string text = site;
+    for (const auto& [key, value] : values) {
+        const std::string line = "\n" + key + "=";
+        const auto at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << key;
+        if (at == std::string::npos)
+            continue;
+        const auto end = text.find('\n', at + 1);
+        text.replace(at + 1, end - at - 1, key + "=" + value);
+    }
+    return text;
+}
+
+// The rows of --results by field ID: value; the file column must be the
+// name given.
+std::map<std::string, std::string> values_by_id(const std::string& csv, const std::string& file)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "file,page,id,label,value,unit");
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::string cell;
+        bool quoted = false;
+        for (std::size_t n = 0; n < line.size(); ++n) {
+            const char c = line[n];
+            if (c == '"' && quoted && n + 1 < line.size() && line[n + 1] == '"') {
+                cell += '"';
+                ++n;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                cells.push_back(cell);
+                cell.clear();
+            } else {
+                cell += c;
+            }
+        }
+        cells.push_back(cell);
+        EXPECT_EQ(cells.size(), 6u) << line;
+        if (cells.size() != 6)
+            continue;
+        EXPECT_EQ(cells[0], file);
+        values[cells[2]] = cells[4];
+    }
+    return values;
+}
+
+struct file_case {
+    const char* name;
+    std::map<std::string, std::string> values;
+};
+
+class ResultsAndWindow : public ::testing::TestWithParam<file_case> {};
+
+TEST_P(ResultsAndWindow, AgreeOnEveryTextAndColour)
+{
+    const file_case& c = GetParam();
+    const std::string dir = program_folder();
+    const std::string file = std::string(c.name) + ".noisecalc";
+    write_file(dir + "/" + file, with_values(c.values));
+
+    const run_result printed = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60, {"--results", file});
+    ASSERT_EQ(printed.exit_status, 0) << printed.err;
+    EXPECT_EQ(printed.err, "");
+    const auto expected = values_by_id(printed.out, file);
+    ASSERT_GT(expected.size(), 150u);
+
+    std::string ids;
+    for (const auto& [id, value] : expected)
+        ids += id + ",";
+    const run_result shown = run_program(dir, {{"NC_PROBE_PRINT", ids}}, 60, {file});
+    ASSERT_EQ(shown.exit_status, 0) << shown.err;
+    ASSERT_NE(shown.out.find("shown\n"), std::string::npos);
+    for (const auto& [id, value] : expected)
+        EXPECT_NE(shown.out.find("\n" + id + "=" + value + "\n"), std::string::npos)
+            << id << " is " << value << " in the table";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ResultsAndWindow,
+    ::testing::Values(
+        file_case{"example", {}},
+        file_case{"night_without_traffic",
+                  {{"mb_night", "0"}, {"car_night", "0"}, {"vans_night", "0"}, {"truck_night", "0"},
+                   {"sp_qins_night_1", "0"}, {"sp_qins_night_2", "0"}}},
+        file_case{"preset_and_free_entry", {{"in_soundpower", "4"}, {"in_soundpower_other", "99"}}},
+        file_case{"free_entry", {{"in_soundpower", "23"}, {"in_soundpower_other", "99"}}},
+        file_case{"range_limits",
+                  {{"rt_distance_observer", "5000"}, {"rt_height_road", "-20"}, {"car_day", "100000"},
+                   {"cum_road", "0"}, {"sp_dist_obs", "0"}, {"in_fraction", "1"}}},
+        file_case{"distance_zero",
+                  {{"rt_distance_observer", "0"}, {"in_distance", "0"}, {"wt_distance_1", "0"},
+                   {"wt_distance_2", "0"}, {"rt_height_observer", "0"}, {"rt_height_road", "0"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, ResultsGoOnPastAFileThatCannotBeUsed)
+{
+    const std::string dir = program_folder();
+    write_file(dir + "/good.noisecalc", site);
+    write_file(dir + "/empty.noisecalc", "");
+    const run_result run = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60,
+                                       {"--results", "empty.noisecalc", "missing.noisecalc", "good.noisecalc"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(count_lines(run.err), 2) << run.err;
+    EXPECT_EQ(run.err.rfind("noisecalc: empty.noisecalc: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("\nnoisecalc: missing.noisecalc: "), std::string::npos) << run.err;
+    EXPECT_EQ(values_by_id(run.out, "good.noisecalc").at("in_distance"), "250");
+}
+
+TEST(CommandLine, HelpAndVersionNeedNoDisplay)
+{
+    const std::string dir = program_folder();
+    const run_result help = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60, {"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    for (const char* named : {"--results", "--version", "FILE"})
+        EXPECT_NE(help.out.find(named), std::string::npos) << named << " in " << help.out;
+    const run_result version = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60, {"--version"});
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.out.rfind("noisecalc ", 0), 0u) << version.out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--results", "--no-such-option", "a.noisecalc"},
+          std::vector<std::string>{"--no-such-option"}}) {
+        const run_result wrong = run_program(dir, {{"GTK_MODULES", ""}}, 60, args);
+        EXPECT_EQ(wrong.exit_status, 1) << args.back();
+        EXPECT_EQ(count_lines(wrong.err), 1) << wrong.err;
+        EXPECT_NE(wrong.err.find("--no-such-option"), std::string::npos) << wrong.err;
+    }
+}
+
+// The installed command starts the program in its own folder and names
+// the folder it was started in; a relative path counts from there.
+TEST(CommandLine, RelativeFileCountsFromTheCallersFolder)
+{
+    const std::string dir = program_folder();
+    const std::string caller = make_temp_dir();
+    write_file(caller + "/site.noisecalc", site);
+    const run_result run = run_program(dir, {{"NOISECALC_CALLER_DIR", caller}, {"NC_PROBE_PRINT", "in_distance"}},
+                                       60, {"site.noisecalc"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nin_distance=250\n"), std::string::npos) << run.out;
+}
+
+TEST(CommandLine, AFileThatCannotBeUsedOpensTheExample)
+{
+    const std::string dir = program_folder();
+    write_file(dir + "/broken.noisecalc", "not a calculation\n");
+    // The window stays until the error is answered; the probe keeps it.
+    const run_result run = run_program(dir, {{"NC_PROBE_PRINT", "in_distance"}, {"NC_PROBE_KEEP", "1"}}, 5,
+                                       {"broken.noisecalc"});
+    EXPECT_NE(run.out.find("shown\nin_distance=100\n"), std::string::npos) << run.out << run.err;
+}
+
+} // namespace
