@@ -80,9 +80,8 @@ double level(const level_inputs& in)
     return (lw - attenuation(in.distance, in.height_obs, in.height_source, normalised_fraction(in.fraction))) + k;
 }
 
-results compute(const inputs& in)
+level_inputs level_inputs_of(const inputs& in)
 {
-    results out;
     level_inputs source;
     source.soundpower = soundpower(in.in_soundpower, in.in_soundpower_other);
     source.area = in.in_number_m2;
@@ -93,6 +92,20 @@ results compute(const inputs& in)
     source.time = in.in_operational_time;
     source.time_total = in.in_operational_time_total;
     source.time_night = in.in_operational_time_night;
+    return source;
+}
+
+double level_at(const inputs& in, double distance)
+{
+    level_inputs source = level_inputs_of(in);
+    source.distance = distance;
+    return level(source);
+}
+
+results compute(const inputs& in)
+{
+    results out;
+    const level_inputs source = level_inputs_of(in);
     out.industry_output = level(source);
     if (is_preset(in.in_soundpower))
         out.in_soundpower_other = source.soundpower;

@@ -72,4 +72,11 @@ NC_PAGE_FIELDS(INDUSTRY_FIELDS)
 
 results compute(const inputs& in);
 
+// What the level at the observer depends on, from the page's inputs.
+level_inputs level_inputs_of(const inputs& in);
+
+// The level at any distance from the source, with the page's other inputs:
+// the curve of the page's graph, industry_output at in_distance.
+double level_at(const inputs& in, double distance);
+
 } // namespace industrial

@@ -135,6 +135,12 @@ const category_fields category_inputs[categories] = {
 };
 #undef RAILWAY_CATEGORY_FIELDS
 
+// The transfer from the track to a distance, with the page's path inputs.
+double path_at(const inputs& in, double distance)
+{
+    return transfer(in.sp_abs_soil_fraction, distance, in.sp_height_track, in.sp_height_obs, in.sp_reflection);
+}
+
 } // namespace
 
 results compute(const inputs& in)
@@ -157,8 +163,7 @@ results compute(const inputs& in)
     double emission[periods + 1] = {};
     for (int p = 1; p <= periods; ++p)
         emission[p] = period_emission(traffic[p], speed, braking_speed, braking_fraction[p], correction);
-    const double path = transfer(in.sp_abs_soil_fraction, in.sp_dist_obs, in.sp_height_track,
-                                 in.sp_height_obs, in.sp_reflection);
+    const double path = path_at(in, in.sp_dist_obs);
 
     results out;
     out.sp_e_day = emission[1];
@@ -174,6 +179,16 @@ results compute(const inputs& in)
     out.eventbox16 = level_colour(out.sp_night_dba);
     out.eventbox17 = level_colour(out.sp_lden_dba);
     return out;
+}
+
+double lden_at(const inputs& in, const results& out, double distance)
+{
+    return out.sp_e_etmaal + path_at(in, distance);
+}
+
+double night_at(const inputs& in, const results& out, double distance)
+{
+    return out.sp_e_night + path_at(in, distance);
 }
 
 } // namespace rail

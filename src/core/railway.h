@@ -84,4 +84,10 @@ NC_PAGE_FIELDS(RAILWAY_FIELDS)
 
 results compute(const inputs& in);
 
+// The levels at any distance from the track, from the page's emission
+// results and its path inputs: the curves of the page's graph, sp_lden_dba
+// and sp_night_dba at sp_dist_obs.
+double lden_at(const inputs& in, const results& out, double distance);
+double night_at(const inputs& in, const results& out, double distance);
+
 } // namespace rail

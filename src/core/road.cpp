@@ -336,19 +336,10 @@ results compute(const inputs& in, memory& kept)
     out.object_fraction_C = e.reflection;
     out.distance_object_C = e.intersection + e.reflection + e.night_surface;
 
-    // The attenuation at any distance from the road, with the page's heights,
-    // ground and angle; none at all for a refused ground factor.
-    const bool accepted = ground_factor_accepted(in.rt_surface_factor);
-    const double fraction = ground_fraction(in.rt_surface_factor);
-    const auto attenuation_at = [&](double distance) {
-        return accepted ? transfer(distance, in.rt_height_road, in.rt_height_observer, fraction, in.rt_angle).total()
-                        : 0.0;
-    };
-
     double attenuation = 0;
-    if (accepted) {
-        const transfer_terms terms =
-            transfer(in.rt_distance_observer, in.rt_height_road, in.rt_height_observer, fraction, in.rt_angle);
+    if (ground_factor_accepted(in.rt_surface_factor)) {
+        const transfer_terms terms = transfer(in.rt_distance_observer, in.rt_height_road, in.rt_height_observer,
+                                              ground_fraction(in.rt_surface_factor), in.rt_angle);
         out.angle_C = terms.angle;
         out.surface_factor_C = terms.ground;
         out.distance_observer_C = terms.spreading;
@@ -366,9 +357,25 @@ results compute(const inputs& in, memory& kept)
     out.label_screen_effect =
         screen_estimate(in.rt_height_observer, in.rt_height_road, in.rt_distance_observer, in.screen_height);
     out.rt_back_distance = background_given(in.rt_back_lden)
-                               ? background_distance(in.rt_back_lden, e.emission_24h, attenuation_at)
+                               ? background_distance(in.rt_back_lden, e.emission_24h,
+                                                     [&in](double distance) { return attenuation_at(in, distance); })
                                : far_limit;
     return out;
+}
+
+double attenuation_at(const inputs& in, double distance)
+{
+    if (!ground_factor_accepted(in.rt_surface_factor))
+        return 0.0;
+    return transfer(distance, in.rt_height_road, in.rt_height_observer, ground_fraction(in.rt_surface_factor),
+                    in.rt_angle)
+        .total();
+}
+
+received_levels received_at(const inputs& in, const emission& e, double distance)
+{
+    const double attenuation = attenuation_at(in, distance);
+    return {received_level(e.emission_24h, attenuation), received_level(e.night, attenuation)};
 }
 
 } // namespace road_noise

@@ -149,4 +149,18 @@ emission compute_emission(const inputs& in, memory& kept);
 // the screen estimate and the background search from it.
 results compute(const inputs& in, memory& kept);
 
+// The transfer attenuation from the road at any distance, with the page's
+// heights, ground factor and angle; 0 at every distance for a refused
+// ground factor.
+double attenuation_at(const inputs& in, double distance);
+
+// The received levels at any distance from the road, for the page's
+// emission: the curves of the page's graph. At rt_distance_observer they
+// are rt_total_etmaal and rt_total_night.
+struct received_levels {
+    double lden;
+    double night;
+};
+received_levels received_at(const inputs& in, const emission& e, double distance);
+
 } // namespace road_noise

@@ -19,6 +19,8 @@ double lden(double laeq) { return laeq + lden_offset; }
 
 double laeq_from_lden(double lden) { return lden - lden_offset; }
 
+double lden_at(double lw, double d) { return lden(laeq(lw, d)); }
+
 double soundpower_for(double laeq, double d)
 {
     return (laeq + 11.0) + 20.0 * std::log10(d) + 0.005 * d;

@@ -23,6 +23,9 @@ double laeq(double lw, double d);
 // Lden from LAeq and back.
 double lden(double laeq);
 double laeq_from_lden(double lden);
+// Lden at distance d from a sound power level lw: a section's curve in the
+// page's graph, the section's Lden at its own distance.
+double lden_at(double lw, double d);
 // Sound power level that gives this LAeq at distance d.
 double soundpower_for(double laeq, double d);
 // Sound power level from the electrical power.
