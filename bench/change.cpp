@@ -12,17 +12,27 @@
 // changes and the floor's take turns within each run, so that both meet the
 // same state of the machine; a run's ratio compares the two.
 //
-// Prints one tab-separated row per change (what, unit, median of the page,
-// median of the floor, median of the runs' ratios) on standard output;
-// Google Benchmark's own report goes to standard error.
+// Besides, the time of opening a calculation file in the window: every input
+// set and every page computed once (main_window::open_file), the files
+// taking turns with one change of the road page (the change through
+// rt_distance_observer, measured below against its floor), against which
+// it is compared.
+//
+// Prints one tab-separated row per measure (what, unit, median of the
+// measured, median of what it is compared with, what that is, median of the
+// runs' ratios) on standard output; Google Benchmark's own report goes to
+// standard error.
 #include "gui/main_window.h"
 
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
+#include <glib/gstdio.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -63,8 +73,12 @@ const page_change changes[] = {
     {"road, one result", "screen_height", {2, 3}, &road_outputs},
 };
 
+// The change of the road page that an opening is compared with.
+const page_change& road_change = changes[4];
+
 // Turns in one run of a benchmark, each of four changes: the page's two and
-// the floor's two. bench/run.sh sets the number of runs.
+// the floor's two, or the two files' openings and two road changes.
+// bench/run.sh sets the number of runs.
 constexpr int turns_per_run = 50;
 
 void settle()
@@ -90,11 +104,21 @@ public:
         window_ = std::make_unique<main_window>(builder_);
         for (const page_change& change : changes)
             first_values_[change.input] = spin(change.input)->get_value();
+        first_calculation_ = window_->read_calculation();
         window_->window().show();
         settle();
     }
 
     GObject* object(const char* id) { return gtk_builder_get_object(builder_->gobj(), id); }
+
+    main_window& program_window() { return *window_; }
+
+    // Every input back as the window opened, after files were opened in it.
+    void show_first_calculation()
+    {
+        window_->show_calculation(first_calculation_);
+        settle();
+    }
 
     // The input of a change, on screen as the user sees it when changing it,
     // set to the change's second value and settled; every other measured
@@ -126,6 +150,7 @@ private:
     Glib::RefPtr<Gtk::Builder> builder_;
     std::unique_ptr<main_window> window_;
     std::map<std::string, double> first_values_;
+    calculation first_calculation_;
 };
 
 shown_window* window;
@@ -266,6 +291,11 @@ __attribute__((noinline)) void change_by_floor(Gtk::SpinButton* input, double va
     input->set_value(value);
 }
 
+__attribute__((noinline)) bool open_by_window(main_window& shown, const std::string& path)
+{
+    return shown.open_file(path);
+}
+
 // The time of one change, in seconds; the window is settled after it.
 double timed_change(void (*change)(Gtk::SpinButton*, double), Gtk::SpinButton* input, double value)
 {
@@ -274,6 +304,17 @@ double timed_change(void (*change)(Gtk::SpinButton*, double), Gtk::SpinButton* i
     const auto end = std::chrono::steady_clock::now();
     settle();
     return std::chrono::duration<double>(end - start).count();
+}
+
+// The time of opening a file, in seconds, or a negative time when the
+// window refused it; the window is settled after it.
+double timed_open(const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = open_by_window(window->program_window(), path);
+    const auto end = std::chrono::steady_clock::now();
+    settle();
+    return opened ? std::chrono::duration<double>(end - start).count() : -1;
 }
 
 // Google Benchmark's time is the page's, per change; the counter "floor" is
@@ -317,10 +358,118 @@ void change_page(benchmark::State& state, const page_change* change)
         state.SetIterationTime(page_seconds / 2);
     }
     floor.disconnect();
-    state.counters["floor"] = benchmark::Counter(floor_seconds / 2 * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["reference"] = benchmark::Counter(floor_seconds / 2 * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["writes"] = writes.size();
     if (read_outputs(*change) != results[1])
         state.SkipWithError("the floor does not show what the page shows");
+}
+
+// The two calculation files that the window opens in turn, both complete,
+// so that opening one shows no dialog: the site of the tests, and the same
+// with every number one shown digit away and every choice on the next row,
+// so that each opening changes every input of every page.
+struct calculation_files {
+    std::string folder;
+    std::string paths[2];
+};
+calculation_files files;
+
+// The other file's figures: every input changed, within its range.
+calculation changed_everywhere(calculation values)
+{
+    for_each_page([&values](const auto& page) {
+        auto& inputs = values.*page.inputs;
+        for (const auto& field : page) {
+            if (!field.is_input())
+                continue;
+            const double value = field.value(inputs);
+            if (field.kind == field_kind::choice) {
+                field.set(inputs, value < field.upper ? value + 1 : field.lower);
+                continue;
+            }
+            const double shown_digit = std::pow(10.0, -field.digits);
+            field.set(inputs, value + shown_digit <= field.upper ? value + shown_digit : value - shown_digit);
+        }
+    });
+    return values;
+}
+
+// Writes both files into a new temporary folder; false after saying why
+// they cannot be made.
+bool make_calculation_files(const char* site)
+{
+    const file_reading reading = read_calculation_file(site);
+    if (!reading.file || !reading.changes.empty()) {
+        std::fprintf(stderr, "%s is not a complete calculation file\n", site);
+        return false;
+    }
+    gchar* folder = g_dir_make_tmp("nc_change_XXXXXX", nullptr);
+    if (!folder) {
+        std::perror("a temporary folder");
+        return false;
+    }
+    files.folder = folder;
+    g_free(folder);
+    calculation_file other;
+    other.values = changed_everywhere(reading.file->values);
+    files.paths[0] = files.folder + "/site.noisecalc";
+    files.paths[1] = files.folder + "/other.noisecalc";
+    for (const auto& [path, contents] : {std::pair(files.paths[0], *reading.file), std::pair(files.paths[1], other)}) {
+        const std::string failure = write_calculation_file(path, contents);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            return false;
+        }
+        const file_reading check = read_calculation_file(path);
+        if (!check.file || !check.changes.empty()) {
+            std::fprintf(stderr, "%s does not read back whole\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void remove_calculation_files()
+{
+    for (const std::string& path : files.paths)
+        g_remove(path.c_str());
+    g_rmdir(files.folder.c_str());
+}
+
+// Google Benchmark's time is the opening's, per file; the counter
+// "reference" is the road change's, in microseconds per change, from the
+// same turns. The road page is the one on screen.
+void open_file(benchmark::State& state)
+{
+    Gtk::SpinButton* road_input = window->show_input(road_change);
+    const double* values = road_change.values;
+    double change_seconds = 0;
+    for (auto _ : state) {
+        // Every input of one file differs from the other's.
+        const double open_seconds = timed_open(files.paths[1]) + timed_open(files.paths[0]);
+        if (open_seconds < 0) {
+            state.SkipWithError("the window refused a file");
+            break;
+        }
+        // The first change after an opening also marks the window
+        // modified, which the changes measured against their floors find
+        // done: that one is made outside the time.
+        road_input->set_value(values[1]);
+        settle();
+        change_seconds += timed_change(change_by_page, road_input, values[0]) +
+                          timed_change(change_by_page, road_input, values[1]);
+        state.SetIterationTime(open_seconds / 2);
+    }
+    state.counters["reference"] = benchmark::Counter(change_seconds / 2 * 1e6, benchmark::Counter::kAvgIterations);
+    // The last file opened was the site: with the road input back at the
+    // site's value, the window holds the site's inputs.
+    const calculation_file site = *read_calculation_file(files.paths[0]).file;
+    road_input->set_value(site.values.road.rt_distance_observer);
+    calculation_file shown;
+    shown.values = window->program_window().read_calculation();
+    if (calculation_file_text(shown) != calculation_file_text(site))
+        state.SkipWithError("the window does not hold the inputs of the file opened last");
+    window->show_first_calculation();
 }
 
 double median(std::vector<double> values)
@@ -333,8 +482,8 @@ double median(std::vector<double> values)
 // Reports as usual and keeps every run's times.
 class run_keeper : public benchmark::ConsoleReporter {
 public:
-    struct runs_of_change {
-        std::vector<double> page, floor, ratio;
+    struct runs_of_measure {
+        std::vector<double> measured, reference, ratio;
         double writes = 0;
     };
 
@@ -344,26 +493,40 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            runs_of_change& kept = kept_[run.run_name.function_name];
-            const double page = run.GetAdjustedRealTime();
-            const double floor = run.counters.at("floor");
-            kept.page.push_back(page);
-            kept.floor.push_back(floor);
-            kept.ratio.push_back(page / floor);
-            kept.writes = run.counters.at("writes");
+            runs_of_measure& kept = kept_[run.run_name.function_name];
+            const double measured = run.GetAdjustedRealTime();
+            const double reference = run.counters.at("reference");
+            kept.measured.push_back(measured);
+            kept.reference.push_back(reference);
+            kept.ratio.push_back(measured / reference);
+            const auto writes = run.counters.find("writes");
+            if (writes != run.counters.end())
+                kept.writes = writes->second;
         }
     }
 
-    const std::map<std::string, runs_of_change>& kept() const { return kept_; }
+    // The runs of a benchmark by its name; null when none succeeded.
+    const runs_of_measure* runs(const std::string& name) const
+    {
+        const auto found = kept_.find(name);
+        return found == kept_.end() ? nullptr : &found->second;
+    }
 
 private:
-    std::map<std::string, runs_of_change> kept_;
+    std::map<std::string, runs_of_measure> kept_;
 };
+
+const char* const open_name = "open a file";
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (!make_calculation_files("./tests/data/site.noisecalc"))
+        return 2;
+    // The files opened go into a recent-files list of the benchmark's own,
+    // not the user's.
+    g_setenv("XDG_DATA_HOME", files.folder.c_str(), true);
     Gtk::Main kit(argc, argv, true);
     Gtk::RC::add_default_file("./config/gtkrc_tzr");
     benchmark::Initialize(&argc, argv);
@@ -372,6 +535,10 @@ int main(int argc, char* argv[])
             ->UseManualTime()
             ->Iterations(turns_per_run)
             ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(open_name, open_file)
+        ->UseManualTime()
+        ->Iterations(turns_per_run)
+        ->Unit(benchmark::kMicrosecond);
     window = new shown_window;
     run_keeper keeper;
     keeper.SetOutputStream(&std::cerr);
@@ -379,14 +546,14 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks(&keeper);
     benchmark::Shutdown();
 
-    for (const page_change& change : changes) {
-        const auto found = keeper.kept().find(change.name);
-        if (found == keeper.kept().end())
-            continue;
-        const run_keeper::runs_of_change& runs = found->second;
-        std::printf("change: %s (%s, %.0f write%s)\tus\t%.2f\t%.2f\t%.3f\n", change.name, change.input,
-                    runs.writes, runs.writes == 1 ? "" : "s", median(runs.page), median(runs.floor),
-                    median(runs.ratio));
-    }
+    for (const page_change& change : changes)
+        if (const auto* runs = keeper.runs(change.name))
+            std::printf("change: %s (%s, %.0f write%s)\tus\t%.2f\t%.2f\tfloor\t%.3f\n", change.name,
+                        change.input, runs->writes, runs->writes == 1 ? "" : "s", median(runs->measured),
+                        median(runs->reference), median(runs->ratio));
+    if (const auto* runs = keeper.runs(open_name))
+        std::printf("%s (every input changed)\tus\t%.2f\t%.2f\troad change\t%.3f\n", open_name,
+                    median(runs->measured), median(runs->reference), median(runs->ratio));
+    remove_calculation_files();
     return 0;
 }

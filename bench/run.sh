@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds (Release) and runs the performance benchmark of noisecalc
-# against its floor under a virtual display, and prints one table: start-up
-# time, instructions and peak memory of the program against a program that
-# only shows the same window, and the time of one input change per page
-# against the same widget writes without computation.
+# under a virtual display, and prints one table: start-up time, instructions
+# and peak memory of the program, without and with a calculation file,
+# against a program that only shows the same window; the table of results
+# of one file and of 1,000 files against the window's start-up; the time of
+# one input change per page against the same widget writes without
+# computation; and the opening of a file in the window against a change of
+# the road page.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$top/build-bench
@@ -11,31 +14,61 @@ bash "$top/tools/setup.sh"
 cmake -S "$top/bench" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j"$(nproc)"
 
+# The calculation files: the complete one of the tests, and 1,000 copies of
+# it for one table of results. The recent-files list that opening a file
+# adds to is the benchmark's own, empty at first.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+file=$work/site.noisecalc
+cp "$top/tests/data/site.noisecalc" "$file"
+mkdir "$work/many"
+many=()
+for n in $(seq -w 1 1000); do
+    many+=("$work/many/site-$n.noisecalc")
+done
+for copy in "${many[@]}"; do
+    cp "$file" "$copy"
+done
+export XDG_DATA_HOME=$work/data
+mkdir "$XDG_DATA_HOME"
+
 cd "$top" # the programs read ./glade and ./config
 export LC_ALL=C
 display=(xvfb-run -a -s "-screen 0 1280x800x24 -noreset")
 rows=$build/rows.tsv
-"${display[@]}" "$build/nc_startup" 60 "$build/main/noisecalc" "$build/nc_floor" \
-    "$build/libnc_shown.so" > "$build/startup.tsv"
-# The same start-ups under callgrind, counted in instructions: about a minute.
+"${display[@]}" "$build/nc_startup" 60 "$build/libnc_shown.so" "$build/nc_floor" \
+    "$build/main/noisecalc" "$work/output" "$file" "${many[@]}" > "$build/startup.tsv"
+# The same start-ups under callgrind, counted in instructions: about a minute
+# and a half.
 if ! "${display[@]}" bash "$top/bench/startup_instructions.sh" "$build/main/noisecalc" \
-        "$build/nc_floor" "$build/libnc_shown.so" "$build" > "$build/instructions.tsv" \
+        "$build/nc_floor" "$build/libnc_shown.so" "$build" "$file" > "$build/instructions.tsv" \
         2> "$build/instructions.log"; then
     cat "$build/instructions.log" >&2
     exit 1
 fi
-{ head -n 1 "$build/startup.tsv"; cat "$build/instructions.tsv"; tail -n +2 "$build/startup.tsv"; } > "$rows"
+{ head -n 2 "$build/startup.tsv"; cat "$build/instructions.tsv"; tail -n +3 "$build/startup.tsv"; } > "$rows"
 "${display[@]}" "$build/nc_change" --benchmark_repetitions=30 \
     --benchmark_enable_random_interleaving=true >> "$rows" 2> "$build/change.log"
 
 echo
-echo "noisecalc against its floor: medians (instructions: mean of two runs); ratio = noisecalc / floor"
+echo "noisecalc against what each measure is compared with: medians (instructions: mean of two runs);"
+echo "ratio = noisecalc / against, the median of the ratios of runs made in turn"
 awk -F'\t' '
-    BEGIN { printf "%-52s %10s %10s %7s %7s\n", "measure", "noisecalc", "floor", "ratio", "target" }
+    # The target of each measure: the ratio it may reach at most, or none.
+    function target(what) {
+        if (what ~ /^(start-up|peak memory)/) return 1.05
+        if (what ~ /^--results, 1 file/) return 1.0
+        if (what ~ /^change: road, one result/) return 1.3
+        if (what ~ /^change/) return 1.5
+        return 0
+    }
+    BEGIN {
+        printf "%-56s %10s %10s %-12s %6s %6s\n", "measure", "noisecalc", "against", "", "ratio", "target"
+    }
     {
-        target = ($1 ~ /^change/) ? 1.5 : 1.05
-        printf "%-52s %10s %10s %7.2f %7.2f  %s\n", $1 ", " $2, $3, $4, $5, target,
-               ($5 <= target) ? "met" : "MISSED"
+        t = target($1)
+        printf "%-56s %10s %10s %-12s %6.3f %6s  %s\n", $1 ", " $2, $3, $4, $5, $6,
+               t ? sprintf("%.2f", t) : "-", t ? (($6 <= t) ? "met" : "MISSED") : "(figure)"
     }' "$rows"
 cat "$build/instructions.log"
 echo "(callgrind profiles of the start-ups: $build/callgrind.startup.*)"
