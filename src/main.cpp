@@ -2,6 +2,7 @@
 // without one.
 #include "gui/main_window.h"
 #include "io/results_csv.h"
+#include "report/report.h"
 
 #include <clocale>
 #include <cstdio>
@@ -44,8 +45,44 @@ int print_results(const std::vector<std::string>& files)
 struct options {
     bool results = false;
     bool version = false;
+    std::string report;
+    std::string output;
+    Glib::ustring page;
     std::vector<std::string> files;
 };
+
+// Writes the report of a calculation file as a PDF: all pages or the one
+// named. One line on standard error and status 1 on any failure, with no
+// output file left behind.
+int write_report(const options& chosen)
+{
+    const auto fail = [](const std::string& what, const std::string& why) {
+        std::fprintf(stderr, "noisecalc: %s: %s\n", what.c_str(), why.c_str());
+        return 1;
+    };
+    if (chosen.output.empty())
+        return fail(chosen.report, "no output file given (-o OUT.pdf)");
+    if (!chosen.files.empty())
+        return fail(chosen.files.front(), "one calculation file at a time with --report");
+    int only = -1;
+    if (!chosen.page.empty()) {
+        only = report_page_index(chosen.page);
+        if (only < 0)
+            return fail(chosen.page, "no such page (wind, cumulation, industry, railway or road)");
+    }
+    const file_reading reading = read_calculation_file(from_caller(chosen.report));
+    if (!reading.file)
+        return fail(chosen.report, reading.refusal);
+    report_request request;
+    for (int page = 0; page < report_page_count; ++page)
+        if (only < 0 || page == only)
+            request.pages.push_back(describe_page(page, reading.file->values));
+    request.heading = report_heading(Glib::path_get_basename(chosen.report));
+    const std::string failure = write_report_pdf(from_caller(chosen.output), request);
+    if (!failure.empty())
+        return fail(chosen.output, failure);
+    return 0;
+}
 
 // Reads the program's own options and takes them out of the arguments; the
 // toolkit's are left for it. Returns false after writing why the command
@@ -60,8 +97,26 @@ bool read_options(int& argc, char**& argv, options& chosen)
     version.set_long_name("version");
     version.set_description("Show the program's version");
 
+    Glib::OptionEntry report;
+    report.set_long_name("report");
+    report.set_arg_description("FILE");
+    report.set_description("Write the report of the calculation FILE as a PDF (see -o and --page), "
+                           "without a window");
+    Glib::OptionEntry output;
+    output.set_long_name("output");
+    output.set_short_name('o');
+    output.set_arg_description("OUT.pdf");
+    output.set_description("Where --report writes the report");
+    Glib::OptionEntry page;
+    page.set_long_name("page");
+    page.set_arg_description("PAGE");
+    page.set_description("Report one page only: wind, cumulation, industry, railway or road");
+
     Glib::OptionGroup group("noisecalc", "noisecalc options", "Show the options of noisecalc");
     group.add_entry(results, chosen.results);
+    group.add_entry_filename(report, chosen.report);
+    group.add_entry_filename(output, chosen.output);
+    group.add_entry(page, chosen.page);
     group.add_entry(version, chosen.version);
     Glib::OptionContext context("[FILE\u2026]");
     context.set_summary("An environmental noise calculator: wind turbines, cumulation, industry, "
@@ -108,6 +163,8 @@ int main(int argc, char* argv[])
     }
     if (chosen.results)
         return take_files(argc, argv, chosen) ? print_results(chosen.files) : 1;
+    if (!chosen.report.empty())
+        return take_files(argc, argv, chosen) ? write_report(chosen) : 1;
 
     // The toolkit takes its own options (--display and the like) first.
     Gtk::Main kit(argc, argv, true);

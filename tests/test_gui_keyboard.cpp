@@ -86,6 +86,15 @@ std::string joined(const std::vector<std::string>& ids)
 // A key press and release as the display delivers them to the window.
 void press(GtkWidget* window, guint keyval, GdkModifierType state)
 {
+    // The window holds the keyboard focus, as the active window does; another
+    // test's window on the same display may have taken it from the display.
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    focus->focus_change.send_event = TRUE;
+    focus->focus_change.in = TRUE;
+    gtk_main_do_event(focus);
+    gdk_event_free(focus);
+
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
     event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
     event->key.send_event = TRUE;

@@ -99,6 +99,14 @@ def write_fields(lists):
 """)
         for text in lists:
             f.write("\n" + text)
+        # The rows of every choice as the window lists them.
+        choices = [wid for wid in sorted(fields) if fields[wid]["kind"] == "CHOICE"]
+        f.write("\n// The texts of the rows of every choice, as the window lists them:\n"
+                "//   ROWS(id, row_0, row_1, ...)\n")
+        lines = ["#define CHOICE_ROW_TEXTS(ROWS)"] + [
+            "    ROWS(%s, %s)" % (wid, ", ".join(c_string(r) for r in fields[wid]["row_texts"]))
+            for wid in choices]
+        f.write(" \\\n".join(lines) + "\n")
 
 
 def notebook():

@@ -451,3 +451,164 @@ void main_window::update_title()
 {
     window_->set_title((modified_ ? "*" : "") + display_name() + " \u2014 noisecalc");
 }
+
+// ---- Report ----------------------------------------------------------------
+
+namespace {
+
+report_paper paper_of(const Glib::RefPtr<Gtk::PageSetup>& setup)
+{
+    report_paper paper;
+    if (!setup)
+        return paper;
+    paper.width = setup->get_paper_width(Gtk::UNIT_POINTS);
+    paper.height = setup->get_paper_height(Gtk::UNIT_POINTS);
+    paper.left = setup->get_left_margin(Gtk::UNIT_POINTS);
+    paper.right = setup->get_right_margin(Gtk::UNIT_POINTS);
+    paper.top = setup->get_top_margin(Gtk::UNIT_POINTS);
+    paper.bottom = setup->get_bottom_margin(Gtk::UNIT_POINTS);
+    return paper;
+}
+
+// The paper of a report unless the user sets up another: the same as the
+// report made without the window.
+Glib::RefPtr<Gtk::PageSetup> default_page_setup()
+{
+    const report_paper paper;
+    Glib::RefPtr<Gtk::PageSetup> setup = Gtk::PageSetup::create();
+    setup->set_paper_size(Gtk::PaperSize(Gtk::PAPER_NAME_A4));
+    setup->set_orientation(Gtk::PAGE_ORIENTATION_PORTRAIT);
+    setup->set_left_margin(paper.left, Gtk::UNIT_POINTS);
+    setup->set_right_margin(paper.right, Gtk::UNIT_POINTS);
+    setup->set_top_margin(paper.top, Gtk::UNIT_POINTS);
+    setup->set_bottom_margin(paper.bottom, Gtk::UNIT_POINTS);
+    return setup;
+}
+
+} // namespace
+
+report_request main_window::report_of(bool all_pages)
+{
+    commit_typing();
+    const calculation values = read_calculation();
+    report_request request;
+    Gtk::Notebook* notebook = nullptr;
+    builder_->get_widget("notebook1", notebook);
+    for (int page = 0; page < report_page_count; ++page)
+        if (all_pages || page == notebook->get_current_page())
+            request.pages.push_back(describe_page(page, values, road.kept));
+    request.heading = report_heading(file_.empty() ? std::string() : display_name());
+    return request;
+}
+
+bool main_window::export_pdf(const std::string& path, bool all_pages)
+{
+    if (!page_setup_)
+        page_setup_ = default_page_setup();
+    const std::string failure = write_report_pdf(path, report_of(all_pages), paper_of(page_setup_));
+    if (!failure.empty()) {
+        show_error("Could not export \u201c" + Glib::filename_display_basename(path) + "\u201d", failure);
+        return false;
+    }
+    return true;
+}
+
+std::string main_window::page_text()
+{
+    commit_typing();
+    Gtk::Notebook* notebook = nullptr;
+    builder_->get_widget("notebook1", notebook);
+    return page_as_text(describe_page(notebook->get_current_page(), read_calculation(), road.kept));
+}
+
+void main_window::on_copy() { Gtk::Clipboard::get()->set_text(page_text()); }
+
+void main_window::on_page_setup()
+{
+    if (!page_setup_)
+        page_setup_ = default_page_setup();
+    if (!print_settings_)
+        print_settings_ = Gtk::PrintSettings::create();
+    page_setup_ = Gtk::run_page_setup_dialog(*window_, page_setup_, print_settings_);
+}
+
+void main_window::on_print()
+{
+    if (!page_setup_)
+        page_setup_ = default_page_setup();
+    Glib::RefPtr<Gtk::PrintOperation> operation = Gtk::PrintOperation::create();
+    operation->set_default_page_setup(page_setup_);
+    if (print_settings_)
+        operation->set_print_settings(print_settings_);
+    operation->set_unit(Gtk::UNIT_POINTS);
+    operation->set_job_name(display_name());
+    operation->set_custom_tab_label("Report");
+
+    // Which pages, chosen on a tab of the print dialog.
+    bool all_pages = false;
+    Gtk::RadioButton* all_button = nullptr;
+    operation->signal_create_custom_widget().connect([&]() -> Gtk::Widget* {
+        auto* box = Gtk::manage(new Gtk::VBox(false, 6));
+        box->set_border_width(12);
+        auto* this_button = Gtk::manage(new Gtk::RadioButton("_This page", true));
+        Gtk::RadioButton::Group group = this_button->get_group();
+        all_button = Gtk::manage(new Gtk::RadioButton(group, "_All pages", true));
+        box->pack_start(*this_button, false, false);
+        box->pack_start(*all_button, false, false);
+        box->show_all();
+        return box;
+    });
+    operation->signal_custom_widget_apply().connect([&](Gtk::Widget*) {
+        all_pages = all_button && all_button->get_active();
+    });
+    std::unique_ptr<report_layout> layout;
+    operation->signal_begin_print().connect([&](const Glib::RefPtr<Gtk::PrintContext>& context) {
+        Glib::RefPtr<Pango::Context> text = context->create_pango_context();
+        layout = std::make_unique<report_layout>(report_of(all_pages), text->gobj(), context->get_width(),
+                                                 context->get_height());
+        operation->set_n_pages(layout->sheets());
+    });
+    operation->signal_draw_page().connect([&](const Glib::RefPtr<Gtk::PrintContext>& context, int sheet) {
+        if (layout)
+            layout->draw(context->get_cairo_context()->cobj(), sheet);
+    });
+    try {
+        if (operation->run(Gtk::PRINT_OPERATION_ACTION_PRINT_DIALOG, *window_) ==
+            Gtk::PRINT_OPERATION_RESULT_APPLY)
+            print_settings_ = operation->get_print_settings();
+    } catch (const Glib::Error& error) {
+        show_error("Could not print", error.what());
+    }
+}
+
+void main_window::on_export_pdf()
+{
+    commit_typing();
+    Gtk::FileChooserDialog chooser(*window_, "Export as PDF", Gtk::FILE_CHOOSER_ACTION_SAVE);
+    chooser.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    chooser.add_button("_Export", Gtk::RESPONSE_ACCEPT);
+    chooser.set_default_response(Gtk::RESPONSE_ACCEPT);
+    chooser.set_do_overwrite_confirmation(true);
+    Gtk::FileFilter pdf;
+    pdf.set_name("PDF documents (*.pdf)");
+    pdf.add_pattern("*.pdf");
+    pdf.add_mime_type("application/pdf");
+    chooser.add_filter(pdf);
+    std::string stem = display_name();
+    if (has_extension(stem))
+        stem.resize(stem.size() - std::strlen(calculation_file_extension));
+    chooser.set_current_name(stem + ".pdf");
+    if (!file_.empty())
+        chooser.set_current_folder(Glib::path_get_dirname(file_));
+    Gtk::CheckButton all_pages("Report _all pages", true);
+    chooser.set_extra_widget(all_pages);
+    all_pages.show();
+    if (chooser.run() != Gtk::RESPONSE_ACCEPT)
+        return;
+    std::string path = chooser.get_filename();
+    const bool all = all_pages.get_active();
+    chooser.hide();
+    if (path.size() < 4 || g_ascii_strcasecmp(path.c_str() + path.size() - 4, ".pdf") != 0)
+        path += ".pdf";
+    export_pdf(path, all);
+}

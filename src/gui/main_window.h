@@ -4,6 +4,7 @@
 
 #include "gui/startup.h"
 #include "io/calculation_file.h"
+#include "report/report.h"
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,14 @@ public:
     // into a file; a failure shows an error dialog and changes nothing.
     bool save_to(const std::string& path);
 
+    // The report of the page shown or of all pages, as printed or exported.
+    report_request report_of(bool all_pages);
+    // Writes the report as a PDF with the page setup's paper; a failure
+    // shows an error dialog and leaves no file under the name.
+    bool export_pdf(const std::string& path, bool all_pages);
+    // The page shown, as text for the clipboard.
+    std::string page_text();
+
     // The menu's commands, as the user gives them.
     void on_new();
     void on_open();
@@ -54,6 +63,10 @@ public:
     void on_save_as();
     void on_quit();
     void on_about();
+    void on_page_setup();
+    void on_print();
+    void on_export_pdf();
+    void on_copy();
 
 private:
     void fit_to_screen();
@@ -85,6 +98,8 @@ private:
     // pages compute afterwards, once each.
     bool setting_inputs_ = false;
     Glib::RefPtr<Gtk::RecentManager> recent_;
+    Glib::RefPtr<Gtk::PageSetup> page_setup_;
+    Glib::RefPtr<Gtk::PrintSettings> print_settings_;
     sigc::connection set_icon_;
 };
 

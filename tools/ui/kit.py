@@ -149,7 +149,7 @@ def combo(wid, name, rows, example_row, tip):
     selection is a change that computes the page."""
     if not 0 <= example_row < len(rows):
         raise ValueError("%s has no row %d" % (wid, example_row))
-    _record(wid, kind="CHOICE", name=name, rows=len(rows), example_row=example_row)
+    _record(wid, kind="CHOICE", name=name, rows=len(rows), example_row=example_row, row_texts=list(rows))
     store = "store_" + wid
     data = "".join('<row><col id="0" translatable="yes">%s</col></row>' % escape(r) for r in rows)
     adjustments.append('<object class="GtkListStore" id=%s><columns><column type="gchararray"/>'

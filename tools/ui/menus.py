@@ -14,7 +14,14 @@ MENUS = [
         ("menu_save", "_Save", ("s", "GDK_CONTROL_MASK")),
         ("menu_save_as", "Save _As\u2026", ("s", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
         None,
+        ("menu_page_setup", "Page Set_up\u2026", None),
+        ("menu_print", "_Print\u2026", ("p", "GDK_CONTROL_MASK")),
+        ("menu_export_pdf", "_Export as PDF\u2026", ("e", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
+        None,
         ("menu_quit", "_Quit", ("q", "GDK_CONTROL_MASK")),
+    ]),
+    ("menu_edit", "_Edit", [
+        ("menu_copy", "_Copy Results", ("c", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
     ]),
     ("menu_help", "_Help", [
         ("menu_about", "_About", None),

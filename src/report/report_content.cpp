@@ -1,0 +1,121 @@
+#include "report/report_content.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The texts of a choice's rows, by its ID.
+struct choice_rows {
+    const char* id;
+    std::vector<const char*> rows;
+};
+#define NC_CHOICE_ROWS(id, ...) {#id, {__VA_ARGS__}},
+const choice_rows all_choice_rows[] = {CHOICE_ROW_TEXTS(NC_CHOICE_ROWS)};
+#undef NC_CHOICE_ROWS
+
+std::string row_text(const char* id, int row)
+{
+    for (const choice_rows& choice : all_choice_rows)
+        if (std::strcmp(choice.id, id) == 0 && row >= 0 && row < static_cast<int>(choice.rows.size()))
+            return choice.rows[static_cast<std::size_t>(row)];
+    return "\u2014"; // none chosen
+}
+
+// The formulas of each page, in a few short lines.
+const std::vector<std::string> page_formulas[report_page_count] = {
+    {"LAeq = Lw \u2212 11 \u2212 20 lg d \u2212 0.005 d;  Lden = LAeq + 4.7",
+     "Lw from the electrical power P (kW): 10 lg P + 75",
+     "Lw from the rotor diameter D (m): 10 lg(\u03c0 D\u00b2 / 4) + 71"},
+    {"Equivalent level E per source: road L; railway (2.1 L \u2212 3.1) / 2.22; aircraft (2.05 L + 45) / 2.22; "
+     "industry L + 3; impulse L + 12; wind turbines (4.1 L \u2212 70) / 2.22",
+     "Cumulative level = 10 lg \u03a3 10^(E/10)",
+     "Highly annoyed (%) = 0.0009868 b\u00b3 \u2212 0.01436 b\u00b2 + 0.5118 b with b = E \u2212 42, from 0 to 75"},
+    {"Level = Lw + 10 lg(area) \u2212 A + 10 lg(t / T) + 10 lg(10 t_night / 8)",
+     "A = 10 lg(2\u03c0 r\u00b2) + 0.035 r^0.75 + ground term + height term, r the slant distance"},
+    {"Emission per category and part: a + b lg v + 10 lg Q + rail correction, summed energetically",
+     "24-hour emission = 10 lg((12\u00b710^(Ed/10) + 4\u00b710^((Ee+5)/10) + 8\u00b710^((En+10)/10)) / 24)",
+     "Level at the observer = emission + transfer (spreading, distance, ground, height, reflection)"},
+    {"Emission per vehicle class: a + b lg(v / v0) \u2212 10 lg v + 10 lg(Q + 0.001), with surface, "
+     "intersection and reflection corrections",
+     "Lden = 10 lg(\u00bd\u00b710^(Ld/10) + \u2159\u00b710^((Le+5)/10) + \u2153\u00b710^((Ln+10)/10))",
+     "Received level = emission \u2212 (spreading + distance + ground + height ratio + angle terms)"},
+};
+
+template <class Page, class Results>
+page_content describe(const Page& page, int index, const calculation& values, const Results& results)
+{
+    const auto& in = values.*page.inputs;
+    page_content content;
+    content.key = page.key;
+    content.title = page.title;
+    content.formulas = page_formulas[index];
+    std::string pending_colour; // a swatch's colour, for the level after it
+    for (const auto& field : page) {
+        report_row row{field.label, {}, field.unit, {}};
+        switch (field.kind) {
+        case field_kind::spin: {
+            char format[16];
+            std::snprintf(format, sizeof format, "%%.%df", field.digits);
+            row.value = nc_format(format, field.value(in));
+            content.inputs.push_back(row);
+            break;
+        }
+        case field_kind::choice:
+            row.value = row_text(field.id, in.*field.row);
+            content.inputs.push_back(row);
+            break;
+        case field_kind::swatch:
+            if (const auto* format = page.format_of(field.id))
+                pending_colour = format->shown(results, false).value_or("");
+            break;
+        case field_kind::result:
+            if (const auto* format = page.format_of(field.id))
+                row.value = format->shown(results, false).value_or("\u2014");
+            row.colour = pending_colour;
+            pending_colour.clear();
+            content.results.push_back(row);
+            break;
+        }
+    }
+    return content;
+}
+
+} // namespace
+
+int report_page_index(const std::string& key)
+{
+    int found = -1, index = 0;
+    for_each_page([&](const auto& page) {
+        if (key == page.key)
+            found = index;
+        ++index;
+    });
+    return found;
+}
+
+page_content describe_page(int page, const calculation& values, const road_noise::memory& road_memory)
+{
+    page_content content;
+    int index = 0;
+    for_each_page([&](const auto& description) {
+        if (index++ != page)
+            return;
+        if constexpr (std::is_same_v<std::decay_t<decltype(values.*description.inputs)>, road_noise::inputs>) {
+            road_noise::memory kept = road_memory;
+            content = describe(description, page, values, road_noise::compute(values.road, kept));
+        } else {
+            content = describe(description, page, values, description.compute(values.*description.inputs));
+        }
+    });
+    return content;
+}
+
+std::string page_as_text(const page_content& page)
+{
+    std::string text;
+    for (const auto* rows : {&page.inputs, &page.results})
+        for (const report_row& row : *rows)
+            text += row.label + "\t" + row.value + "\t" + row.unit + "\n";
+    return text;
+}

@@ -1,0 +1,38 @@
+// What a report and a copy of a page say: every input and every result of
+// a page with its label, the text the window shows for it, and its unit; a
+// level's colour beside its level.
+#pragma once
+
+#include "core/calculation.h"
+
+#include <string>
+#include <vector>
+
+struct report_row {
+    std::string label;
+    std::string value;  // as the window shows it, in the user's locale
+    std::string unit;
+    std::string colour; // #RRGGBB of a level with a swatch, else empty
+};
+
+struct page_content {
+    std::string key;   // wind, cumulation, industry, railway, road
+    std::string title;
+    std::vector<report_row> inputs;
+    std::vector<report_row> results;
+    std::vector<std::string> formulas;
+};
+
+// The pages in the order of the window's tabs, by key; -1 for an unknown key.
+constexpr int report_page_count = 5;
+int report_page_index(const std::string& key);
+
+// A page of a calculation (0 to 4, in tab order), computed from its inputs;
+// the road page carries over the heavy shares of `road_memory` as the
+// window does (a fresh memory for a file).
+page_content describe_page(int page, const calculation& values,
+                           const road_noise::memory& road_memory = {});
+
+// A page as lines of text: label, value and unit separated by tabs, one
+// line per input and result, for a spreadsheet or a mail.
+std::string page_as_text(const page_content& page);
