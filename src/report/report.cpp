@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef NOISECALC_VERSION
@@ -240,6 +241,10 @@ std::string write_report_pdf(const std::string& path, const report_request& requ
     const int descriptor = g_mkstemp(&temporary[0]);
     if (descriptor < 0)
         return std::string("the folder cannot be written to (") + std::strerror(errno) + ")";
+    // The permissions of any new file (the temporary one is private).
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
     close(descriptor);
 
     cairo_surface_t* surface = cairo_pdf_surface_create(temporary.c_str(), paper.width, paper.height);
