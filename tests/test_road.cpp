@@ -362,6 +362,30 @@ TEST(BackgroundSearchWithoutTransfer, EveryStepMultipliesByTheSameFactor)
     EXPECT_FALSE(background_given(0));
 }
 
+// The page's computation does not search again while the search's inputs
+// stay as they were; after a change of any input, its distance is the one
+// a search of its own finds.
+TEST(RoadComputation, BackgroundSearchFollowsEveryInput)
+{
+    for (const auto& field : fields) {
+        if (!field.is_input())
+            continue;
+        inputs in;
+        memory kept;
+        compute(in, kept);
+        const double changed = field.kind == field_kind::choice
+                                   ? (field.example < field.upper ? field.example + 1 : field.lower)
+                                   : field.lower + (field.upper - field.lower) * 0.3;
+        field.set(in, changed);
+        memory fresh;
+        const double expected = background_given(in.rt_back_lden)
+                                    ? background_distance(in.rt_back_lden, compute_emission(in, fresh).emission_24h,
+                                                          [&in](double d) { return attenuation_at(in, d); })
+                                    : far_limit;
+        EXPECT_EQ(compute(in, kept).rt_back_distance, expected) << field.id;
+    }
+}
+
 TEST(RoadColour, LevelColours)
 {
     struct colour_case {

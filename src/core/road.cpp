@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace road_noise {
 
@@ -295,6 +296,37 @@ const traffic_field speed_inputs[periods][classes] = {
 
 } // namespace
 
+namespace {
+
+// The last background-distance search, kept by its inputs bit for bit (a
+// NaN included): the background, the emission and every input that
+// attenuation_at reads. Its trial transfers cost more than the rest of the
+// page's computation, and most changes (the screen height, the distance to
+// the observer, the corrections) leave its inputs as they were; the
+// distance found last is then given again.
+struct background_search {
+    double inputs[6];
+    double distance;
+    bool made = false;
+};
+thread_local background_search last_search;
+
+double searched_background_distance(const inputs& in, double emission)
+{
+    const double key[] = {in.rt_back_lden,       emission,          in.rt_height_road,
+                          in.rt_height_observer, in.rt_surface_factor, in.rt_angle};
+    static_assert(sizeof key == sizeof last_search.inputs);
+    if (last_search.made && std::memcmp(key, last_search.inputs, sizeof key) == 0)
+        return last_search.distance;
+    last_search.distance =
+        background_distance(in.rt_back_lden, emission, [&in](double distance) { return attenuation_at(in, distance); });
+    std::memcpy(last_search.inputs, key, sizeof key);
+    last_search.made = true;
+    return last_search.distance;
+}
+
+} // namespace
+
 emission compute_emission(const inputs& in, memory& kept)
 {
     double intensity[periods][classes];
@@ -356,13 +388,13 @@ results compute(const inputs& in, memory& kept)
 
     out.label_screen_effect =
         screen_estimate(in.rt_height_observer, in.rt_height_road, in.rt_distance_observer, in.screen_height);
-    out.rt_back_distance = background_given(in.rt_back_lden)
-                               ? background_distance(in.rt_back_lden, e.emission_24h,
-                                                     [&in](double distance) { return attenuation_at(in, distance); })
-                               : far_limit;
+    out.rt_back_distance =
+        background_given(in.rt_back_lden) ? searched_background_distance(in, e.emission_24h) : far_limit;
     return out;
 }
 
+// Reads the inputs that the last background search is kept by: a further
+// input read here belongs in its key too.
 double attenuation_at(const inputs& in, double distance)
 {
     if (!ground_factor_accepted(in.rt_surface_factor))
