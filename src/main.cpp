@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/translation.h"
+
 namespace {
 
 // A path given on the command line, counted from the folder the command
@@ -61,14 +63,14 @@ int write_report(const options& chosen)
         return 1;
     };
     if (chosen.output.empty())
-        return fail(chosen.report, "no output file given (-o OUT.pdf)");
+        return fail(chosen.report, _("no output file given (-o OUT.pdf)"));
     if (!chosen.files.empty())
-        return fail(chosen.files.front(), "one calculation file at a time with --report");
+        return fail(chosen.files.front(), _("one calculation file at a time with --report"));
     int only = -1;
     if (!chosen.page.empty()) {
         only = report_page_index(chosen.page);
         if (only < 0)
-            return fail(chosen.page, "no such page (wind, cumulation, industry, railway or road)");
+            return fail(chosen.page, _("no such page (wind, cumulation, industry, railway or road)"));
     }
     const file_reading reading = read_calculation_file(from_caller(chosen.report));
     if (!reading.file)
@@ -91,37 +93,39 @@ bool read_options(int& argc, char**& argv, options& chosen)
 {
     Glib::OptionEntry results;
     results.set_long_name("results");
-    results.set_description("Print the inputs and results of each FILE as comma-separated values, "
-                            "without a window");
+    results.set_description(_("Print the inputs and results of each FILE as comma-separated values, "
+                              "without a window"));
     Glib::OptionEntry version;
     version.set_long_name("version");
-    version.set_description("Show the program's version");
+    version.set_description(_("Show the program's version"));
 
     Glib::OptionEntry report;
     report.set_long_name("report");
-    report.set_arg_description("FILE");
-    report.set_description("Write the report of the calculation FILE as a PDF (see -o and --page), "
-                           "without a window");
+    report.set_arg_description(_("FILE"));
+    report.set_description(_("Write the report of the calculation FILE as a PDF (see -o and --page), "
+                             "without a window"));
     Glib::OptionEntry output;
     output.set_long_name("output");
     output.set_short_name('o');
-    output.set_arg_description("OUT.pdf");
-    output.set_description("Where --report writes the report");
+    output.set_arg_description(_("OUT.pdf"));
+    output.set_description(_("Where --report writes the report"));
     Glib::OptionEntry page;
     page.set_long_name("page");
-    page.set_arg_description("PAGE");
-    page.set_description("Report one page only: wind, cumulation, industry, railway or road");
+    page.set_arg_description(_("PAGE"));
+    page.set_description(_("Report one page only: wind, cumulation, industry, railway or road"));
 
-    Glib::OptionGroup group("noisecalc", "noisecalc options", "Show the options of noisecalc");
+    Glib::OptionGroup group("noisecalc", _("noisecalc options"), _("Show the options of noisecalc"));
     group.add_entry(results, chosen.results);
     group.add_entry_filename(report, chosen.report);
     group.add_entry_filename(output, chosen.output);
     group.add_entry(page, chosen.page);
     group.add_entry(version, chosen.version);
-    Glib::OptionContext context("[FILE\u2026]");
-    context.set_summary("An environmental noise calculator: wind turbines, cumulation, industry, "
-                        "railway and road traffic. Opens FILE, a calculation (.noisecalc), in the "
-                        "window; with --results prints the figures of each FILE instead.");
+    // TRANSLATORS: what follows the options on the command line; FILE is
+    // named so in the texts of the options too.
+    Glib::OptionContext context(_("[FILE\u2026]"));
+    context.set_summary(_("An environmental noise calculator: wind turbines, cumulation, industry, "
+                          "railway and road traffic. Opens FILE, a calculation (.noisecalc), in the "
+                          "window; with --results prints the figures of each FILE instead."));
     context.set_main_group(group);
     context.set_ignore_unknown_options(true);
     try {
@@ -140,7 +144,7 @@ bool take_files(int argc, char** argv, options& chosen)
     for (int n = 1; n < argc; ++n) {
         const std::string argument = argv[n];
         if (argument.size() > 1 && argument[0] == '-') {
-            std::cerr << "noisecalc: unknown option " << argument << " (see noisecalc --help)" << std::endl;
+            std::fprintf(stderr, _("noisecalc: unknown option %s (see noisecalc --help)\n"), argument.c_str());
             return false;
         }
         chosen.files.push_back(argument);
@@ -153,6 +157,7 @@ bool take_files(int argc, char** argv, options& chosen)
 int main(int argc, char* argv[])
 {
     std::setlocale(LC_ALL, "");
+    bind_translations();
     Glib::init();
     options chosen;
     if (!read_options(argc, argv, chosen))
@@ -171,7 +176,7 @@ int main(int argc, char* argv[])
     if (!take_files(argc, argv, chosen))
         return 1;
     if (chosen.files.size() > 1) {
-        std::cerr << "noisecalc: one calculation file at a time in the window" << std::endl;
+        std::cerr << _("noisecalc: one calculation file at a time in the window") << std::endl;
         return 1;
     }
     Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create();

@@ -12,19 +12,29 @@
 
 namespace {
 
+struct search {
+    const char* id;
+    GtkWidget* found;
+};
+
+void look_in(GtkWidget* widget, gpointer data)
+{
+    search* wanted = static_cast<search*>(data);
+    if (wanted->found)
+        return;
+    const char* name = gtk_buildable_get_name(GTK_BUILDABLE(widget));
+    if (name && std::strcmp(name, wanted->id) == 0)
+        wanted->found = widget;
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), look_in, wanted);
+}
+
+// Every widget within the window, the notebook's tab labels included.
 GtkWidget* find_by_id(GtkWidget* widget, const char* id)
 {
-    const char* name = gtk_buildable_get_name(GTK_BUILDABLE(widget));
-    if (name && std::strcmp(name, id) == 0)
-        return widget;
-    GtkWidget* found = nullptr;
-    if (GTK_IS_CONTAINER(widget)) {
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        for (GList* it = children; it && !found; it = it->next)
-            found = find_by_id(GTK_WIDGET(it->data), id);
-        g_list_free(children);
-    }
-    return found;
+    search wanted{id, nullptr};
+    look_in(widget, &wanted);
+    return wanted.found;
 }
 
 void print_texts(GtkWidget* window)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/translation.h"
+
 #ifndef NOISECALC_VERSION
 #define NOISECALC_VERSION "0"
 #endif
@@ -22,7 +24,7 @@ bool has_extension(const std::string& path)
 
 void describe_calculations(Gtk::FileFilter& filter)
 {
-    filter.set_name("Calculations (*.noisecalc)");
+    filter.set_name(_("Calculations (*.noisecalc)"));
     filter.add_pattern("*.noisecalc");
     filter.add_mime_type(mime_type);
 }
@@ -166,7 +168,7 @@ bool main_window::open_file(const std::string& path)
     const std::string name = Glib::filename_display_basename(path);
     const file_reading reading = read_calculation_file(path);
     if (!reading.file) {
-        show_error("Could not open \u201c" + name + "\u201d", reading.refusal);
+        show_error(format_text(_("Could not open \u201c%s\u201d"), name), reading.refusal);
         return false;
     }
     show_calculation(reading.file->values);
@@ -194,7 +196,7 @@ bool main_window::save_to(const std::string& path)
     file.unknown = unknown_;
     const std::string failure = write_calculation_file(path, file);
     if (!failure.empty()) {
-        show_error("Could not save \u201c" + Glib::filename_display_basename(path) + "\u201d", failure);
+        show_error(format_text(_("Could not save \u201c%s\u201d"), Glib::filename_display_basename(path)), failure);
         return false;
     }
     file_ = path;
@@ -209,10 +211,10 @@ void main_window::show_changes(const std::string& name, const std::vector<std::s
     std::string list;
     for (const std::string& change : changes)
         list += "\u2022 " + change + "\n";
-    Gtk::MessageDialog dialog(*window_, "\u201c" + name + "\u201d was opened with changes", false,
+    Gtk::MessageDialog dialog(*window_, format_text(_("\u201c%s\u201d was opened with changes"), name), false,
                               Gtk::MESSAGE_WARNING, Gtk::BUTTONS_CLOSE, true);
-    dialog.set_secondary_text("What the file says was changed as listed here; saving keeps the "
-                              "changes.");
+    dialog.set_secondary_text(_("What the file says was changed as listed here; saving keeps the "
+                                "changes."));
     // A long list (a file written by hand with few keys) scrolls.
     Gtk::TextView text;
     text.get_buffer()->set_text(list);
@@ -240,10 +242,10 @@ bool main_window::may_discard_changes()
 {
     if (!modified_)
         return true;
-    Gtk::MessageDialog dialog(*window_, "Save the changes to \u201c" + display_name() + "\u201d?", false,
-                              Gtk::MESSAGE_WARNING, Gtk::BUTTONS_NONE, true);
-    dialog.set_secondary_text("Without saving, the changes are lost.");
-    dialog.add_button("Close _without Saving", Gtk::RESPONSE_NO);
+    Gtk::MessageDialog dialog(*window_, format_text(_("Save the changes to \u201c%s\u201d?"), display_name()),
+                              false, Gtk::MESSAGE_WARNING, Gtk::BUTTONS_NONE, true);
+    dialog.set_secondary_text(_("Without saving, the changes are lost."));
+    dialog.add_button(_("Close _without Saving"), Gtk::RESPONSE_NO);
     dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
     dialog.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_YES);
     dialog.set_default_response(Gtk::RESPONSE_YES);
@@ -276,7 +278,7 @@ void main_window::on_open()
 {
     if (!may_discard_changes())
         return;
-    Gtk::FileChooserDialog chooser(*window_, "Open Calculation", Gtk::FILE_CHOOSER_ACTION_OPEN);
+    Gtk::FileChooserDialog chooser(*window_, _("Open Calculation"), Gtk::FILE_CHOOSER_ACTION_OPEN);
     chooser.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
     chooser.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_ACCEPT);
     chooser.set_default_response(Gtk::RESPONSE_ACCEPT);
@@ -284,7 +286,7 @@ void main_window::on_open()
     describe_calculations(calculations);
     chooser.add_filter(calculations);
     Gtk::FileFilter all;
-    all.set_name("All files");
+    all.set_name(_("All files"));
     all.add_pattern("*");
     chooser.add_filter(all);
     if (!file_.empty())
@@ -307,7 +309,7 @@ void main_window::on_save()
 void main_window::on_save_as()
 {
     commit_typing();
-    Gtk::FileChooserDialog chooser(*window_, "Save Calculation As", Gtk::FILE_CHOOSER_ACTION_SAVE);
+    Gtk::FileChooserDialog chooser(*window_, _("Save Calculation As"), Gtk::FILE_CHOOSER_ACTION_SAVE);
     chooser.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
     chooser.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_ACCEPT);
     chooser.set_default_response(Gtk::RESPONSE_ACCEPT);
@@ -333,11 +335,12 @@ void main_window::on_save_as()
         if (!Glib::file_test(path, Glib::FILE_TEST_EXISTS))
             break;
         Gtk::MessageDialog question(chooser,
-                                    "A file named \u201c" + Glib::filename_display_basename(path) +
-                                        "\u201d already exists. Do you want to replace it?",
+                                    format_text(_("A file named \u201c%s\u201d already exists. Do you want "
+                                                  "to replace it?"),
+                                                Glib::filename_display_basename(path)),
                                     false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE, true);
         question.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-        question.add_button("_Replace", Gtk::RESPONSE_ACCEPT);
+        question.add_button(_("_Replace"), Gtk::RESPONSE_ACCEPT);
         if (question.run() != Gtk::RESPONSE_ACCEPT)
             path.clear();
     }
@@ -363,11 +366,15 @@ void main_window::on_about()
     about.set_transient_for(*window_);
     about.set_program_name("noisecalc");
     about.set_version(program_version);
-    about.set_comments("Estimates environmental noise from a few figures: wind turbines, the cumulation "
-                       "of sources, industry, railways and road traffic.");
-    about.set_license("noisecalc is free software: you may use, copy, change and pass it on under "
-                      "the terms of the GNU General Public License, version 3 or later. It comes "
-                      "without any warranty.");
+    about.set_comments(_("Estimates environmental noise from a few figures: wind turbines, the "
+                         "cumulation of sources, industry, railways and road traffic."));
+    about.set_license(_("noisecalc is free software: you may use, copy, change and pass it on under "
+                        "the terms of the GNU General Public License, version 3 or later. It comes "
+                        "without any warranty."));
+    // TRANSLATORS: the names of the translators, one a line, shown in About.
+    const Glib::ustring translators = _("translator-credits");
+    if (translators != "translator-credits")
+        about.set_translator_credits(translators);
     about.set_wrap_license(true);
     about.set_logo_icon_name("noisecalc");
     about.run();
@@ -413,7 +420,7 @@ void main_window::fill_recent_menu()
         items.resize(recent_files_shown);
 
     if (items.empty()) {
-        auto* none = Gtk::manage(new Gtk::MenuItem("No recent calculations"));
+        auto* none = Gtk::manage(new Gtk::MenuItem(_("No recent calculations")));
         none->set_sensitive(false);
         menu->append(*none);
     }
@@ -435,7 +442,7 @@ void main_window::fill_recent_menu()
 std::string main_window::display_name() const
 {
     if (file_.empty())
-        return "Untitled";
+        return _("Untitled");
     return Glib::filename_display_basename(file_);
 }
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "core/translation.h"
+
 namespace {
 
 // The state of one spin button, owned by the button: it lives as long as
@@ -102,9 +104,10 @@ private:
     {
         gtk_widget_error_bell(GTK_WIDGET(spin_->gobj()));
         spin_->modify_base(Gtk::STATE_NORMAL, Gdk::Color("#FFC8C8"));
-        Glib::ustring why = text.empty() ? Glib::ustring("The field was empty.")
-                                         : "\u201c" + text + "\u201d is not a number.";
-        why += " The field keeps its value.";
+        Glib::ustring why = text.empty() ? _("The field was empty. The field keeps its value.")
+                                         : format_text(_("\u201c%s\u201d is not a number. The field keeps "
+                                                         "its value."),
+                                                       text.raw());
         const Glib::ustring tip = spin_->get_tooltip_text();
         if (!tip.empty())
             why += "\n" + tip;
@@ -122,12 +125,13 @@ private:
             tip_ = std::make_unique<Gtk::Window>(Gtk::WINDOW_POPUP);
             tip_->set_name("gtk-tooltip");
             tip_->set_border_width(4);
-            tip_label_.set_line_wrap(true);
-            tip_label_.set_max_width_chars(60);
-            tip_label_.show();
-            tip_->add(tip_label_);
+            tip_label_ = Gtk::manage(new Gtk::Label);
+            tip_label_->set_line_wrap(true);
+            tip_label_->set_max_width_chars(60);
+            tip_label_->show();
+            tip_->add(*tip_label_);
         }
-        tip_label_.set_text(text);
+        tip_label_->set_text(text);
         Glib::RefPtr<Gdk::Window> window = spin_->get_window();
         if (!window)
             return;
@@ -156,8 +160,9 @@ private:
     double committed_;
     double computed_ = std::numeric_limits<double>::quiet_NaN();
     sigc::connection unmark_;
+    // Made at the first refusal, not for every field at start-up.
     std::unique_ptr<Gtk::Window> tip_;
-    Gtk::Label tip_label_;
+    Gtk::Label* tip_label_ = nullptr; // inside tip_
 };
 
 } // namespace

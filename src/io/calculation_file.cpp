@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 
+#include "core/translation.h"
+
 namespace {
 
 constexpr const char* version_group = "noisecalc";
@@ -59,15 +61,21 @@ std::vector<std::string> keys_of(GKeyFile* keys, const char* group)
 
 std::string number_text(double value) { return shortest_number_text(value); }
 
+// A key that this version does not know, kept for the next save.
+std::string unknown_key(const std::string& key, const std::string& group)
+{
+    return format_text(_("Unknown key %s in [%s]: kept, and written again on saving."), key, group);
+}
+
 // Reads the inputs of one page from its group, starting from the example
-// figures; notes each change to what the file says.
+// figures; notes each change to what the file says, in the user's language.
 template <class Page>
 void read_page(GKeyFile* keys, const Page& page, calculation_file& file, std::vector<std::string>& changes)
 {
     auto& inputs = file.values.*page.inputs;
     if (!g_key_file_has_group(keys, page.key)) {
-        changes.push_back(std::string(page.title) + ": the file has no [" + page.key +
-                          "] group; the page keeps its example figures.");
+        changes.push_back(format_text(_("%s: the file has no [%s] group; the page keeps its example figures."),
+                                      _(page.title), page.key));
         return;
     }
     std::set<std::string> known;
@@ -76,31 +84,41 @@ void read_page(GKeyFile* keys, const Page& page, calculation_file& file, std::ve
             continue;
         known.insert(field.id);
         const bool choice = field.kind == field_kind::choice;
-        const std::string where = std::string(page.title) + ", " + field.label + " (" + field.id + "): ";
-        const std::string example =
-            choice ? "the example row " + number_text(field.example) : "the example value " + number_text(field.example);
+        const auto change = [&](const std::string& what) {
+            // TRANSLATORS: a change made on opening a file: the page, the
+            // field's label, its key in the file, and what was changed.
+            changes.push_back(format_text(_("%s, %s (%s): %s"), _(page.title), _(field.label), field.id, what));
+        };
+        const std::string example = number_text(field.example);
         const std::optional<std::string> text = raw_value(keys, page.key, field.id);
         if (!text) {
-            changes.push_back(where + "missing; " + example + " is used.");
+            change(format_text(choice ? _("missing; the example row %s is used.")
+                                      : _("missing; the example value %s is used."),
+                               example));
             continue;
         }
         const number_reading read = read_number_text(*text);
         if (read.kind == number_reading::not_number) {
-            changes.push_back(where + "\u201c" + *text + "\u201d is not a number; " + example + " is used.");
+            change(format_text(choice ? _("\u201c%s\u201d is not a number; the example row %s is used.")
+                                      : _("\u201c%s\u201d is not a number; the example value %s is used."),
+                               *text, example));
             continue;
         }
         if (choice && read.kind == number_reading::number && std::trunc(read.value) != read.value) {
-            changes.push_back(where + "\u201c" + *text + "\u201d is not a row number; " + example + " is used.");
+            change(format_text(_("\u201c%s\u201d is not a row number; the example row %s is used."), *text,
+                               example));
             continue;
         }
         double value = read.value;
         if (value < field.lower) {
-            changes.push_back(where + "\u201c" + *text + "\u201d is below the lowest " + (choice ? "row " : "value ") +
-                              number_text(field.lower) + ", which is used.");
+            change(format_text(choice ? _("\u201c%s\u201d is below the lowest row %s, which is used.")
+                                      : _("\u201c%s\u201d is below the lowest value %s, which is used."),
+                               *text, number_text(field.lower)));
             value = field.lower;
         } else if (value > field.upper) {
-            changes.push_back(where + "\u201c" + *text + "\u201d is above the highest " + (choice ? "row " : "value ") +
-                              number_text(field.upper) + ", which is used.");
+            change(format_text(choice ? _("\u201c%s\u201d is above the highest row %s, which is used.")
+                                      : _("\u201c%s\u201d is above the highest value %s, which is used."),
+                               *text, number_text(field.upper)));
             value = field.upper;
         }
         field.set(inputs, value);
@@ -109,8 +127,7 @@ void read_page(GKeyFile* keys, const Page& page, calculation_file& file, std::ve
         if (known.count(key))
             continue;
         file.unknown.push_back({page.key, key, raw_value(keys, page.key, key.c_str()).value_or("")});
-        changes.push_back(std::string("Unknown key ") + key + " in [" + page.key +
-                          "]: kept, and written again on saving.");
+        changes.push_back(unknown_key(key, page.key));
     }
 }
 
@@ -123,14 +140,14 @@ file_reading read_calculation_file(const std::string& path)
     if (g_stat(path.c_str(), &status) != 0) {
         const int error = errno;
         if (error == ENOENT)
-            return refused(name + " was not found.");
-        return refused(name + " cannot be read: " + g_strerror(error) + ".");
+            return refused(format_text(_("%s was not found."), name));
+        return refused(format_text(_("%s cannot be read: %s."), name, g_strerror(error)));
     }
     if (S_ISDIR(status.st_mode))
-        return refused(name + " is a folder, not a calculation file.");
+        return refused(format_text(_("%s is a folder, not a calculation file."), name));
     if (!S_ISREG(status.st_mode))
-        return refused(name + " is not a regular file.");
-    const std::string too_large = name + " is larger than 1 MiB: not a calculation file.";
+        return refused(format_text(_("%s is not a regular file."), name));
+    const std::string too_large = format_text(_("%s is larger than 1 MiB: not a calculation file."), name);
     if (status.st_size > calculation_file_limit)
         return refused(too_large);
 
@@ -138,39 +155,40 @@ file_reading read_calculation_file(const std::string& path)
     gsize length = 0;
     GError* error = nullptr;
     if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-        const std::string why = name + " cannot be read: " + error->message;
+        const std::string why = format_text(_("%s cannot be read: %s."), name, error->message);
         g_error_free(error);
         return refused(why);
     }
     const std::string text(contents, length);
     g_free(contents);
     if (text.empty())
-        return refused(name + " is empty.");
+        return refused(format_text(_("%s is empty."), name));
     if (text.size() > static_cast<unsigned long long>(calculation_file_limit))
         return refused(too_large);
     if (text.find('\0') != std::string::npos)
-        return refused(name + " is not a text file: not a calculation file.");
+        return refused(format_text(_("%s is not a text file: not a calculation file."), name));
     if (!g_utf8_validate(text.data(), text.size(), nullptr))
-        return refused(name + " is not UTF-8 text: not a calculation file.");
+        return refused(format_text(_("%s is not UTF-8 text: not a calculation file."), name));
 
     key_file keys(g_key_file_new());
     if (!g_key_file_load_from_data(keys.get(), text.data(), text.size(), G_KEY_FILE_NONE, &error)) {
-        const std::string why = name + " is not a calculation file: " + error->message + ".";
+        const std::string why = format_text(_("%s is not a calculation file: %s."), name, error->message);
         g_error_free(error);
         return refused(why);
     }
     if (!g_key_file_has_group(keys.get(), version_group))
-        return refused(name + " is not a calculation file: it has no [noisecalc] group.");
+        return refused(format_text(_("%s is not a calculation file: it has no [noisecalc] group."), name));
     const std::optional<std::string> version = raw_value(keys.get(), version_group, version_key);
     if (!version)
-        return refused(name + " is not a calculation file: its [noisecalc] group gives no version.");
+        return refused(format_text(_("%s is not a calculation file: its [noisecalc] group gives no version."), name));
     const number_reading read = read_number_text(*version);
     const bool whole = read.kind != number_reading::not_number && std::trunc(read.value) == read.value;
     if (whole && read.value > calculation_file_version)
-        return refused(name + " was made by a newer version of noisecalc (file version " + *version +
-                       "); this version reads version 1.");
+        return refused(format_text(_("%s was made by a newer version of noisecalc (file version %s); this "
+                                     "version reads version %s."),
+                                   name, *version, std::to_string(calculation_file_version)));
     if (!whole || read.value < 1)
-        return refused(name + " is not a calculation file: its version \u201c" + *version + "\u201d is unknown.");
+        return refused(format_text(_("%s is not a calculation file: its version \u201c%s\u201d is unknown."), name, *version));
 
     file_reading reading;
     calculation_file file;
@@ -182,7 +200,7 @@ file_reading read_calculation_file(const std::string& path)
     for (const std::string& key : keys_of(keys.get(), version_group))
         if (key != version_key) {
             file.unknown.push_back({version_group, key, raw_value(keys.get(), version_group, key.c_str()).value_or("")});
-            reading.changes.push_back("Unknown key " + key + " in [noisecalc]: kept, and written again on saving.");
+            reading.changes.push_back(unknown_key(key, version_group));
         }
 
     gchar** groups = g_key_file_get_groups(keys.get(), nullptr);
@@ -194,9 +212,12 @@ file_reading read_calculation_file(const std::string& path)
             file.unknown.push_back({*group, "", ""});
         for (const std::string& key : group_keys)
             file.unknown.push_back({*group, key, raw_value(keys.get(), *group, key.c_str()).value_or("")});
-        reading.changes.push_back(std::string("Unknown group [") + *group + "] with " +
-                                  std::to_string(group_keys.size()) +
-                                  (group_keys.size() == 1 ? " key" : " keys") + ": kept, and written again on saving.");
+        reading.changes.push_back(format_text(nc_plural("Unknown group [%s] with %s key: kept, and written again "
+                                                        "on saving.",
+                                                        "Unknown group [%s] with %s keys: kept, and written again "
+                                                        "on saving.",
+                                                        group_keys.size()),
+                                              *group, std::to_string(group_keys.size())));
     }
     g_strfreev(groups);
     reading.file = std::move(file);
@@ -226,6 +247,7 @@ std::string unknown_lines(const calculation_file& file, const std::string& group
 
 } // namespace
 
+// The file is the same in every language: its comments are in English.
 std::string calculation_file_text(const calculation_file& file)
 {
     std::string text = comment("A noisecalc calculation. Numbers are written with a decimal point; a choice is "
@@ -265,7 +287,7 @@ std::string write_calculation_file(const std::string& path, const calculation_fi
     GError* error = nullptr;
     if (g_file_set_contents(path.c_str(), text.data(), static_cast<gssize>(text.size()), &error))
         return {};
-    const std::string why = shown_name(path) + " cannot be saved: " + error->message + ".";
+    const std::string why = format_text(_("%s cannot be saved: %s."), shown_name(path), error->message);
     g_error_free(error);
     return why;
 }

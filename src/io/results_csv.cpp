@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "core/translation.h"
+
 std::string results_csv_header() { return csv_record({"file", "page", "id", "label", "value", "unit"}); }
 
 namespace {
@@ -45,7 +47,9 @@ std::string results_csv_rows(const std::string& file, const calculation& values)
                     value = format->shown(results, true).value_or("");
                 break;
             }
-            rows += csv_record({file, page.key, field.id, field.label, value, field.unit});
+            // Labels and units in the user's language; the page and the id
+            // are names for programs, the same in every language.
+            rows += csv_record({file, page.key, field.id, _(field.label), value, *field.unit ? _(field.unit) : ""});
         }
     });
     return rows;

@@ -1,7 +1,9 @@
 // The inputs and results of calculation files as comma-separated values:
 // one row per input and per result of every page, each with the text the
 // window shows for it but with a decimal point whatever the locale; a
-// swatch's row holds its colour as #RRGGBB, a choice's its row number.
+// swatch's row holds its colour as #RRGGBB, a choice's its row number. Labels
+// and units are in the user's language, the header, pages and ids in
+// English whatever the language.
 #pragma once
 
 #include "core/calculation.h"
