@@ -1,7 +1,21 @@
 #include "gui/cumulation_page.h"
 
+#include "draw/page_graphs.h"
+
 void cumulation_page::compute()
 {
-    const cum::results shown = cum::compute(read_inputs());
+    const cum::inputs read = read_inputs();
+    const cum::results shown = cum::compute(read);
     NC_WRITE_RESULTS(CUMULATION_RESULTS)
+    graphed_inputs_ = read;
+    graphed_results_ = shown;
+    graph.changed();
+}
+
+void cumulation_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
+{
+    graph.attach(builder, "graph_cumulation",
+                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look) {
+                     return draw_cumulation_graph(cr, width, height, graphed_inputs_, graphed_results_, pointer, look);
+                 });
 }

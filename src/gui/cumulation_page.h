@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/cumulation.h"
+#include "gui/graph_area.h"
 #include "gui/page_view.h"
 
 // The page's widgets in field and lookup order.
@@ -24,4 +25,12 @@ public:
     NC_PAGE_VIEW(CUMULATION_WIDGETS, cum)
 
     void compute();
+
+    // The page's graph, drawn from what the last computation read and gave.
+    graph_area graph;
+    void attach_graph(const Glib::RefPtr<Gtk::Builder>& builder);
+
+private:
+    cum::inputs graphed_inputs_;
+    cum::results graphed_results_;
 };

@@ -1,5 +1,7 @@
 #include "gui/industry_page.h"
 
+#include "draw/page_graphs.h"
+
 void industry_page::compute()
 {
     if (writing_preset_)
@@ -13,4 +15,15 @@ void industry_page::compute()
         in_soundpower_other->set_value(*shown.in_soundpower_other);
         writing_preset_ = false;
     }
+    graphed_inputs_ = read;
+    graphed_results_ = shown;
+    graph.changed();
+}
+
+void industry_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
+{
+    graph.attach(builder, "graph_industry",
+                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look) {
+                     return draw_industry_graph(cr, width, height, graphed_inputs_, graphed_results_, pointer, look);
+                 });
 }

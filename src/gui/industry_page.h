@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/industry.h"
+#include "gui/graph_area.h"
 #include "gui/page_view.h"
 
 // The page's widgets in field and lookup order.
@@ -23,6 +24,12 @@ public:
 
     void compute();
 
+    // The page's graph, drawn from what the last computation read and gave.
+    graph_area graph;
+    void attach_graph(const Glib::RefPtr<Gtk::Builder>& builder);
+
 private:
     bool writing_preset_ = false;
+    industrial::inputs graphed_inputs_;
+    industrial::results graphed_results_;
 };

@@ -48,6 +48,11 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     industry.look_up(builder);
     railway.look_up(builder);
     road.look_up(builder);
+    wind.attach_graph(builder);
+    cumulation.attach_graph(builder);
+    industry.attach_graph(builder);
+    railway.attach_graph(builder);
+    road.attach_graph(builder);
     connect_pages();
     connect_menus();
     fit_to_screen();

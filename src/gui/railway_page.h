@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/railway.h"
+#include "gui/graph_area.h"
 #include "gui/page_view.h"
 
 // The eight inputs of train category n.
@@ -35,4 +36,12 @@ public:
     NC_PAGE_VIEW(TRAIN_WIDGETS, rail)
 
     void compute();
+
+    // The page's graph, drawn from what the last computation read and gave.
+    graph_area graph;
+    void attach_graph(const Glib::RefPtr<Gtk::Builder>& builder);
+
+private:
+    rail::inputs graphed_inputs_;
+    rail::results graphed_results_;
 };

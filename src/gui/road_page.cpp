@@ -1,7 +1,23 @@
 #include "gui/road_page.h"
 
+#include "draw/page_graphs.h"
+
 void road_page::compute()
 {
-    const road_noise::results shown = road_noise::compute(read_inputs(), kept);
+    const road_noise::inputs read = read_inputs();
+    const road_noise::results shown = road_noise::compute(read, kept);
     NC_WRITE_RESULTS(ROAD_RESULTS)
+    graphed_inputs_ = read;
+    graphed_memory_ = kept;
+    graphed_results_ = shown;
+    graph.changed();
+}
+
+void road_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
+{
+    graph.attach(builder, "graph_road",
+                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look) {
+                     return draw_road_graph(cr, width, height, graphed_inputs_, graphed_memory_, graphed_results_,
+                                            pointer, look);
+                 });
 }

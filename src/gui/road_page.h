@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/road.h"
+#include "gui/graph_area.h"
 #include "gui/page_view.h"
 
 // The page's widgets in field order; connect_road looks them up in this order.
@@ -48,4 +49,14 @@ public:
     road_noise::memory kept;
 
     void compute();
+
+    // The page's graph, drawn from what the last computation read, kept and
+    // gave.
+    graph_area graph;
+    void attach_graph(const Glib::RefPtr<Gtk::Builder>& builder);
+
+private:
+    road_noise::inputs graphed_inputs_;
+    road_noise::memory graphed_memory_;
+    road_noise::results graphed_results_;
 };

@@ -143,6 +143,8 @@ std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder)
     INDUSTRY_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
     TRAIN_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
     ROAD_WIDGETS(NC_CHECK_IN, NC_CHECK_OUT)
+#define NC_CHECK_GRAPH(id) check.require<Gtk::DrawingArea>(#id);
+    NC_PAGE_GRAPHS(NC_CHECK_GRAPH)
 #define NC_CHECK_MENU_ITEM(id, command) check.require<Gtk::MenuItem>(#id);
     NC_MENU_ITEMS(NC_CHECK_MENU_ITEM)
     check.require<Gtk::Menu>("menu_recent_list");

@@ -1,10 +1,24 @@
 #include "gui/wind_page.h"
 
+#include "draw/page_graphs.h"
+
 void wind_page::compute()
 {
-    const wind::results shown = wind::compute(read_inputs());
+    const wind::inputs read = read_inputs();
+    const wind::results shown = wind::compute(read);
     WIND_RESULTS_1(NC_WRITE_NUMBER)
     WIND_RESULTS_2(NC_WRITE_NUMBER)
     WIND_RESULTS_3(NC_WRITE_NUMBER)
     WIND_RESULTS_4(NC_WRITE_NUMBER)
+    graphed_inputs_ = read;
+    graphed_results_ = shown;
+    graph.changed();
+}
+
+void wind_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
+{
+    graph.attach(builder, "graph_wind",
+                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look) {
+                     return draw_wind_graph(cr, width, height, graphed_inputs_, graphed_results_, pointer, look);
+                 });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/wind.h"
+#include "gui/graph_area.h"
 #include "gui/page_view.h"
 
 // The page's widgets, section by section, in field and lookup order.
@@ -31,4 +32,12 @@ public:
     NC_PAGE_VIEW(WIND_TURBINE_WIDGETS, wind)
 
     void compute();
+
+    // The page's graph, drawn from what the last computation read and gave.
+    graph_area graph;
+    void attach_graph(const Glib::RefPtr<Gtk::Builder>& builder);
+
+private:
+    wind::inputs graphed_inputs_;
+    wind::results graphed_results_;
 };

@@ -1,5 +1,5 @@
 """Cumulation page: six kinds of source summed into one cumulative level."""
-from kit import box, eventbox, label, result, spin, table
+from kit import box, eventbox, graph, label, natural, result, spin, table
 
 # Input, suffix of its level label, its percentage label, caption, what it is,
 # initial level. Mnemonics avoid the letters of the notebook tabs (w, u, i, r,
@@ -54,4 +54,7 @@ def page():
     note = label("Each source is converted to the road-traffic level that annoys as much; the equivalent levels "
                  "are summed energetically.\nA source below its threshold (0 dB, or 10 dB for industry and wind) "
                  "counts as 0 dB.\nThe results appear as soon as you change a level.")
-    return box("v", [table(cells, n + 1, 6, col_spacing=10), note], spacing=10, border=10)
+    # Below, the equivalent levels as bars, each with its share of highly
+    # annoyed people.
+    return box("v", [natural(table(cells, n + 1, 6, col_spacing=10)), note, graph("graph_cumulation")],
+               spacing=10, border=10, growing=[2])

@@ -181,11 +181,32 @@ def table(cells, rows, cols, border=6, row_spacing=3, col_spacing=8):
         prop("column_spacing", col_spacing)], "".join(kids))
 
 
-def box(kind, widgets, spacing=6, border=0, expand=False):
-    kids = "".join(child(w, {"expand": expand, "fill": True, "position": n})
+def box(kind, widgets, spacing=6, border=0, expand=False, growing=None):
+    """A vertical ("v") or horizontal box. Every child takes extra room when
+    expand is set; otherwise only the children whose positions are listed in
+    growing do."""
+    grows = set(range(len(widgets))) if expand else set(growing or ())
+    kids = "".join(child(w, {"expand": n in grows, "fill": True, "position": n})
                    for n, w in enumerate(widgets))
     return obj("GtkVBox" if kind == "v" else "GtkHBox", auto_id(kind + "box"), [
         prop("visible", True), prop("spacing", spacing), prop("border_width", border)], kids)
+
+
+def natural(inner):
+    """Holds a form at its natural size in the top left corner of the room it
+    is given, so that a large window does not stretch its fields."""
+    return obj("GtkAlignment", auto_id("alignment"), [
+        prop("visible", True), prop("xalign", 0.0), prop("yalign", 0.0),
+        prop("xscale", 0.0), prop("yscale", 0.0)], child(inner))
+
+
+def graph(wid, width=320, height=200):
+    """A drawing area for a page's graph, at least width x height and growing
+    with the room it is given; the pointer over it shows a readout, and it
+    takes no keyboard focus."""
+    return obj("GtkDrawingArea", wid, [
+        prop("visible", True), prop("can_focus", False),
+        prop("width_request", width), prop("height_request", height)])
 
 
 def frame(title, inner):
@@ -209,12 +230,12 @@ def form_rows(rows, start=0):
 
 def scrolled_page(n, inner):
     """Page n of the notebook: it scrolls when the window is smaller than it.
-    The event box page_<n> is the page's coloured background; it holds the
-    form at its natural size in the top left corner, so that a large window
-    does not stretch the fields."""
+    The event box page_<n> is the page's coloured background; it gives the
+    page all the room the window has, in which the page's graph grows and
+    its forms keep their natural size (see natural)."""
     corner = obj("GtkAlignment", "page_align_%d" % n, [
         prop("visible", True), prop("xalign", 0.0), prop("yalign", 0.0),
-        prop("xscale", 0.0), prop("yscale", 0.0)], child(inner))
+        prop("xscale", 1.0), prop("yscale", 1.0)], child(inner))
     page = eventbox("page_%d" % n, corner)
     view = obj("GtkViewport", "page_view_%d" % n, [
         prop("visible", True), prop("shadow_type", "GTK_SHADOW_NONE")], child(page))

@@ -1,5 +1,6 @@
 """Road traffic page: traffic, emission corrections, transfer and results."""
-from kit import PERCENT_TYPED, box, combo, entry, eventbox, frame, label, result, spin, swatch, table, form_rows
+from kit import (PERCENT_TYPED, box, combo, entry, eventbox, form_rows, frame, graph, label, natural, result,
+                 spin, swatch, table)
 
 # Vehicle classes: ID prefix, caption with its mnemonic, and the name in
 # running text. Mnemonics avoid the letters of the notebook tabs (w, u, i,
@@ -49,9 +50,9 @@ def term_rows(rows, start=0):
 
 
 def page():
-    surface_row = [(label("Road surface ty_pe", mnemonic_for="rt_road_surface"), 0, 0),
-                   (combo("rt_road_surface", "Road surface type", SURFACES, 1,
-                          "Kind of road surface; sets the surface correction"), 1, 0, 2)]
+    surface_row = box("h", [label("Road surface ty_pe", mnemonic_for="rt_road_surface"),
+                            combo("rt_road_surface", "Road surface type", SURFACES, 1,
+                                  "Kind of road surface; sets the surface correction")], spacing=8)
     spins = [
         ("In_tersection distance", spin("rt_intersection", "Intersection distance", "m", 0, 1000, 10, 0, 0,
                                         "Distance to the nearest intersection with traffic lights; "
@@ -64,14 +65,18 @@ def page():
         ("Object _distance", spin("rt_distance_object", "Object distance", "m", 0, 1000, 5, 1, 0,
                                   "Distance of the reflecting objects"), "m", "rt_distance_object"),
     ]
-    emission_in = surface_row + form_rows(spins, start=1)
+    emission_in = form_rows(spins)
     emission_out = term_rows([
         ("Emission corrections", "height_object_C", "The corrections added to the emission of each period", ""),
         ("Intersection correction", "intersection_C", "Correction for a nearby intersection"),
         ("Surface correction (night)", "road_surface_C", "Road surface correction of the night period"),
         ("Reflection correction", "object_fraction_C", "Correction for reflecting objects across the road"),
         ("Sum of corrections", "distance_object_C", "Intersection + reflection + night surface correction"),
-    ], start=1 + len(spins))
+    ])
+    # The inputs with the corrections beside them, under the surface type.
+    emission = box("v", [surface_row, box("h", [table(emission_in, len(spins), 3, border=0),
+                                                table(emission_out, 5, 3, border=0)], spacing=16)],
+                   border=6)
     transfer_in = form_rows([
         ("An_gle of view", spin("rt_angle", "Angle of view", "\u00b0", 0, 360, 5, 0, 180,
                                 "Angle under which the observer sees the road; 0 leaves the term out"),
@@ -80,7 +85,7 @@ def page():
                                      "Share of soft ground between road and observer", percent_typed=True),
          "", "rt_surface_factor"),
     ]) + [
-        (label("Soft ground: a fraction from 0 to 1;\n" + PERCENT_TYPED.replace(" as a ", " as a\n")), 0, 2, 3),
+        (label("Soft ground: a fraction from 0 to 1; " + PERCENT_TYPED.replace(" above 1", "\nabove 1")), 0, 2, 3),
     ] + form_rows([
         ("Hori_zontal distance", spin("rt_distance_observer", "Horizontal distance to the observer", "m",
                                       0, 5000, 5, 1, 50, "Horizontal distance from the road to the observer"),
@@ -116,14 +121,16 @@ def page():
         (label("dB"), 2, 1),
         (label("Frame colour: green when quiet, yellow at 50 dB,\norange-red from 96.1 dB on."), 0, 2, 3),
     ], 3, 3)
+    # The screen's height and its effect on one row.
     screen = table(form_rows([
         ("Scree_n height", spin("screen_height", "Screen height", "m", 0, 10, 1, 1, 2,
-                                "Height of a noise screen beside the road, counted in whole metres"),
+                                "Height of a noise screen beside the road, counted in whole metres", width=5),
          "m", "screen_height")]) + [
-        (label("Screen effect"), 0, 1),
+        (label("Screen effect"), 3, 0),
         (result("label_screen_effect", "Screen effect", "dB",
-                "Estimated reduction by the screen; \u22121 when the observer is more than 1 m below the road"), 1, 1),
-        (label("dB"), 2, 1)], 2, 3)
+                "Estimated reduction by the screen; \u22121 when the observer is more than 1 m below the road",
+                width=5), 4, 0),
+        (label("dB"), 5, 0)], 1, 6)
     background = table(form_rows([
         ("Bac_kground level", spin("rt_back_lden", "Background level", "dB", 0, 120, 1, 1, 45,
                                    "Background Lden; 0 means none is given"), "dB", "rt_back_lden")]) + [
@@ -131,12 +138,16 @@ def page():
         (result("rt_back_distance", "Distance to background", "m",
                 "Distance at which the road's Lden falls to the background level (between 8 and 999 m)"), 1, 1),
         (label("m"), 2, 1)], 2, 3)
-    left = box("v", [frame("Traffic", traffic_table()),
-                     eventbox("eventbox6", frame("Emission", table(emission_in + emission_out, 10, 3))),
-                     eventbox("eventbox8", frame("Screen estimate", screen))])
+    # The graph of the received levels against distance under the traffic
+    # and emission, growing with the window; the screen, transfer and
+    # results beside them, read in the same order as before the graph came.
+    left = box("v", [natural(box("v", [frame("Traffic", traffic_table()),
+                                        eventbox("eventbox6", frame("Emission", emission))])),
+                     graph("graph_road")], growing=[1])
     right = box("v", [
+        eventbox("eventbox8", frame("Screen estimate", screen)),
         eventbox("eventbox7", frame("Transfer to the observer", table(transfer_in + transfer_out, 12, 3))),
         frame("Received levels", results),
         eventbox("eventbox9", frame("Background distance", background)),
     ])
-    return box("h", [left, right], spacing=8, border=8)
+    return box("h", [left, right], spacing=8, border=8, growing=[0])

@@ -1,5 +1,5 @@
 """Railway page: seven train categories, rail type, transfer and six results."""
-from kit import box, combo, entry, frame, label, spin, swatch, table, form_rows
+from kit import box, combo, entry, form_rows, frame, graph, label, natural, spin, swatch, table
 
 CATEGORIES = [
     "1  Block-braked passenger trains",
@@ -104,7 +104,7 @@ def path_box():
         ("Ref_lection", spin("sp_reflection", "Reflection correction", "dB", 0, 1, 0.1, 1, 0,
                              "Reflection correction added at the observer"), "dB", "sp_reflection"),
     ]), 5, 3, border=0)
-    return box("v", [rail_type, path], spacing=8, border=6)
+    return box("v", [rail_type, path, label(TRAFFIC_NOTES)], spacing=8, border=6)
 
 
 def results_box():
@@ -114,30 +114,27 @@ def results_box():
         shown = swatch(eb, "%s: colour" % caption,
                        box("h", [entry(wid, caption, unit, tip)], border=4), tip="Colour of the level")
         cells += [(label(caption), 0, n), (shown, 1, n), (label(unit), 2, n)]
-    return box("v", [table(cells, 6, 3, border=0, row_spacing=2)], border=6)
+    return box("v", [table(cells, 6, 3, border=0, row_spacing=2), label(RESULT_NOTES)], spacing=8, border=6)
 
 
-NOTES = ("A speed of 0 leaves that part\n"
-         "of the trains out; a negative\n"
-         "speed uses the category's\n"
-         "second set of coefficients.\n\n"
-         "The braking fraction is the\n"
-         "share of the trains that brake:\n"
-         "0.25 is a quarter of them.\n\n"
-         "The levels at the observer are\n"
-         "the night emission and the\n"
-         "24-hour emission value plus\n"
-         "the transfer from track to\n"
-         "observer.\n\n"
-         "Swatches: green below 50 dB,\n"
-         "yellow at 50 dB, red at 100 dB\n"
-         "and above.")
+# Notes on the traffic, under the track, and on the results, under them.
+TRAFFIC_NOTES = ("A speed of 0 leaves that part of the trains\n"
+                 "out; a negative speed uses the category's\n"
+                 "second set of coefficients. The braking\n"
+                 "fraction is the share of the trains that\n"
+                 "brake: 0.25 is a quarter of them.")
+RESULT_NOTES = ("The levels at the observer are the night\n"
+                "emission and the 24-hour emission value\n"
+                "plus the transfer from track to observer.\n"
+                "Swatches: green below 50 dB, yellow at\n"
+                "50 dB, red at 100 dB and above.")
 
 
 def page():
-    notes = box("v", [label(NOTES)], border=6)
+    # Beside the track and the results, the levels against distance from
+    # the track.
     return box("v", [
-        frame("Traffic per category", traffic_table()),
-        box("h", [frame("Track and path", path_box()), frame("Results", results_box()),
-                  frame("Notes", notes)], spacing=8),
-    ], spacing=8, border=8)
+        natural(frame("Traffic per category", traffic_table())),
+        box("h", [frame("Track and path", path_box()), frame("Results", results_box()), graph("graph_railway")],
+            spacing=8, growing=[2]),
+    ], spacing=8, border=8, growing=[1])

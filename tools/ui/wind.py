@@ -1,5 +1,5 @@
 """Wind turbine page: four independent estimates."""
-from kit import box, frame, label, result, spin, table
+from kit import box, frame, graph, label, natural, result, spin, table
 
 DIST_TIP = "Distance from the turbine to the observer"
 LAEQ_TIP = "Equivalent sound level at the observer"
@@ -67,5 +67,6 @@ def page():
     ])
     note = label("Each section is computed on its own as soon as one of its inputs changes. "
                  "LAeq = Lw \u2212 11 \u2212 20 lg d \u2212 0.005 d;  Lden = LAeq + 4.7.")
-    return box("v", [box("h", [s1, s2], expand=True), box("h", [s3, s4], expand=True), note],
-               spacing=8, border=8)
+    form = box("v", [box("h", [s1, s2], expand=True), box("h", [s3, s4], expand=True), note], spacing=8)
+    # Below the sections, the Lden of sections 1, 3 and 4 against distance.
+    return box("v", [natural(form), graph("graph_wind")], spacing=8, border=8, growing=[1])

@@ -1,0 +1,952 @@
+#include "draw/graph.h"
+
+#include "core/format.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// ---- Numbers and colours ----------------------------------------------------
+
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+
+// The largest graph drawn; a larger one is drawn at this size. Every
+// coordinate that reaches Cairo lies within a few times this, far inside
+// its fixed-point range.
+constexpr double largest_side = 20000;
+
+// Levels are read from -1000 to 1000 dB for the axis; a graph shows at most
+// this many decibels below its highest level.
+constexpr double level_limit = 1000;
+constexpr double widest_level_span = 300;
+
+// Distances from 1 mm to 10,000 km may widen the distance axis.
+constexpr double nearest_distance = 1e-3;
+constexpr double farthest_distance = 1e7;
+constexpr double usual_lower = 1;
+constexpr double usual_upper = 2000;
+
+bool is_finite(double v) { return std::isfinite(v); }
+
+double clamp(double v, double lower, double upper) { return v < lower ? lower : (v > upper ? upper : v); }
+
+// A coordinate as it may reach Cairo: kept within reach of the graph.
+double safe(double v)
+{
+    if (!is_finite(v))
+        return 0;
+    return clamp(v, -4 * largest_side, 4 * largest_side);
+}
+
+void set_colour(cairo_t* cr, const graph_colour& c, double alpha = 1)
+{
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, alpha);
+}
+
+const graph_colour ink = {0.13, 0.13, 0.13};
+const graph_colour grid = {0.55, 0.55, 0.55};
+
+// The largest of 1, 2 and 5 times a power of ten not above v, and the
+// smallest not below it (v > 0).
+double nice_floor(double v)
+{
+    const double decade = std::pow(10.0, std::floor(std::log10(v)));
+    for (double m : {5.0, 2.0, 1.0})
+        if (m * decade <= v)
+            return m * decade;
+    return decade;
+}
+
+double nice_ceil(double v)
+{
+    const double decade = std::pow(10.0, std::floor(std::log10(v)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * decade >= v)
+            return m * decade;
+    return 10 * decade;
+}
+
+std::string formatted(const char* format, double value) { return nc_format(format, value); }
+
+// A distance as the readout writes it: three figures or whole metres.
+std::string distance_text(double d)
+{
+    const char* format = d < 10 ? "%.2f m" : (d < 100 ? "%.1f m" : "%.0f m");
+    return formatted(format, d);
+}
+
+// ---- Text ------------------------------------------------------------------
+
+struct text_size {
+    double width;
+    double height;
+};
+
+// Writes text with Pango in the graph's font; one layout for all of it.
+class text_writer {
+public:
+    text_writer(cairo_t* cr, const graph_look& look) : cr_(cr), layout_(pango_cairo_create_layout(cr))
+    {
+        PangoContext* context = pango_layout_get_context(layout_);
+        pango_cairo_context_set_resolution(context, look.resolution > 0 ? look.resolution : 96);
+        if (look.font_options)
+            pango_cairo_context_set_font_options(context, look.font_options);
+        pango_layout_context_changed(layout_);
+        PangoFontDescription* font = pango_font_description_from_string(look.font.c_str());
+        pango_layout_set_font_description(layout_, font);
+        pango_font_description_free(font);
+        line_height_ = measure("0.9").height;
+    }
+    ~text_writer() { g_object_unref(layout_); }
+    text_writer(const text_writer&) = delete;
+    text_writer& operator=(const text_writer&) = delete;
+
+    double line_height() const { return line_height_; }
+
+    text_size measure(const std::string& text)
+    {
+        pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(layout_, &width, &height);
+        return {static_cast<double>(width), static_cast<double>(height)};
+    }
+
+    // Writes text so that the point (x, y) is at (xalign, yalign) of its box:
+    // (0, 0) its top left corner, (1, 1) its bottom right one.
+    text_size write(const std::string& text, double x, double y, double xalign, double yalign)
+    {
+        const text_size size = measure(text);
+        cairo_move_to(cr_, safe(x - xalign * size.width), safe(y - yalign * size.height));
+        pango_cairo_show_layout(cr_, layout_);
+        return size;
+    }
+
+    // Writes text turned a quarter to the left (reading upward), centred on
+    // (x, y).
+    void write_upward(const std::string& text, double x, double y)
+    {
+        const text_size size = measure(text);
+        cairo_save(cr_);
+        cairo_translate(cr_, safe(x - size.height / 2), safe(y + size.width / 2));
+        cairo_rotate(cr_, -M_PI / 2);
+        pango_cairo_update_layout(cr_, layout_);
+        cairo_move_to(cr_, 0, 0);
+        pango_cairo_show_layout(cr_, layout_);
+        cairo_restore(cr_);
+        pango_cairo_update_layout(cr_, layout_);
+    }
+
+private:
+    cairo_t* cr_;
+    PangoLayout* layout_;
+    double line_height_ = 0;
+};
+
+struct box {
+    double left, top, width, height;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+    bool contains(double x, double y) const { return x >= left && x <= right() && y >= top && y <= bottom(); }
+    bool overlaps(const box& o) const
+    {
+        return left < o.right() && o.left < right() && top < o.bottom() && o.top < bottom();
+    }
+};
+
+// Labels written over the curves: each goes where it is wanted, or else to
+// the nearest place above or below that overlaps no label placed before it.
+class label_places {
+public:
+    explicit label_places(const box& area) : area_(area) {}
+
+    // Keeps labels off a point drawn there.
+    void avoid(double x, double y, double radius) { placed_.push_back({x - radius, y - radius, 2 * radius, 2 * radius}); }
+
+    box place(box wanted)
+    {
+        const double lowest = std::max(area_.top, area_.bottom() - wanted.height);
+        wanted.top = clamp(wanted.top, area_.top, lowest);
+        std::vector<double> tops{wanted.top};
+        for (const box& b : placed_) {
+            tops.push_back(b.bottom() + 1);
+            tops.push_back(b.top - wanted.height - 1);
+        }
+        std::stable_sort(tops.begin(), tops.end(), [&wanted](double a, double b) {
+            return std::fabs(a - wanted.top) < std::fabs(b - wanted.top);
+        });
+        for (double top : tops) {
+            if (top < area_.top || top > lowest)
+                continue;
+            box tried = wanted;
+            tried.top = top;
+            if (std::none_of(placed_.begin(), placed_.end(), [&tried](const box& b) { return b.overlaps(tried); })) {
+                wanted = tried;
+                break;
+            }
+        }
+        placed_.push_back(wanted);
+        return wanted;
+    }
+
+private:
+    box area_;
+    std::vector<box> placed_;
+};
+
+// A label on a light patch of the plot's colour, so that it reads over
+// curves and grid lines.
+void write_label(cairo_t* cr, text_writer& text, const std::string& words, const box& where,
+                 const graph_colour& colour, const graph_colour& behind)
+{
+    set_colour(cr, behind, 0.85);
+    cairo_rectangle(cr, safe(where.left - 2), safe(where.top), safe(where.width + 4), safe(where.height));
+    cairo_fill(cr);
+    set_colour(cr, colour);
+    text.write(words, where.left, where.top, 0, 0);
+}
+
+void dot(cairo_t* cr, double x, double y, const graph_colour& colour, double radius)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, safe(x), safe(y), radius, 0, 2 * M_PI);
+    set_colour(cr, colour);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// ---- Axes -------------------------------------------------------------------
+
+struct level_range {
+    double lower;
+    double upper;
+    double step;
+};
+
+// A level axis that takes in the values (those not finite are left out)
+// with at most about `most_ticks` steps of 1, 2 or 5 times a power of ten.
+level_range level_axis(const std::vector<double>& values, double most_ticks)
+{
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (double v : values) {
+        if (!is_finite(v))
+            continue;
+        v = clamp(v, -level_limit, level_limit);
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    if (!(low <= high)) {
+        low = 0;
+        high = 100;
+    }
+    low = std::max(low, high - widest_level_span);
+    if (high - low < 10) {
+        const double middle = (high + low) / 2;
+        low = middle - 5;
+        high = middle + 5;
+    }
+    most_ticks = std::max(2.0, most_ticks);
+    double step = 1;
+    for (double candidate : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 500.0}) {
+        step = candidate;
+        if ((high - low) / candidate <= most_ticks)
+            break;
+    }
+    level_range range{std::floor(low / step) * step, std::ceil(high / step) * step, step};
+    if (range.upper <= range.lower)
+        range.upper = range.lower + step;
+    return range;
+}
+
+// Maps distances and levels to the plot's rectangle.
+struct plot_map {
+    box area;
+    double log_lower, log_upper;
+    double level_lower, level_upper;
+
+    double x(double distance) const
+    {
+        if (!(distance > 0))
+            return not_a_number;
+        return area.left + (std::log10(distance) - log_lower) / (log_upper - log_lower) * area.width;
+    }
+    double distance(double x) const
+    {
+        return std::pow(10.0, log_lower + (x - area.left) / area.width * (log_upper - log_lower));
+    }
+    // A level far beyond the axis is taken at ten spans beyond it: the
+    // visible part of a line toward it hardly changes, and the coordinate
+    // stays small.
+    double y(double level) const
+    {
+        if (std::isnan(level))
+            return not_a_number;
+        const double span = level_upper - level_lower;
+        level = clamp(level, level_lower - 10 * span, level_upper + 10 * span);
+        return area.bottom() - (level - level_lower) / span * area.height;
+    }
+    double level(double y) const
+    {
+        return level_lower + (area.bottom() - y) / area.height * (level_upper - level_lower);
+    }
+    bool on_levels(double level) const { return level >= level_lower && level <= level_upper; }
+    bool on_distances(double d) const { return d >= std::pow(10.0, log_lower) && d <= std::pow(10.0, log_upper); }
+};
+
+// Strokes a polyline through the points, broken where a point is not a
+// number, each piece clipped to the plot first.
+void stroke_polyline(cairo_t* cr, const std::vector<double>& xs, const std::vector<double>& ys, const box& area)
+{
+    bool drawing = false;
+    double last_x = 0, last_y = 0;
+    for (std::size_t k = 1; k < xs.size(); ++k) {
+        double x0 = xs[k - 1], y0 = ys[k - 1], x1 = xs[k], y1 = ys[k];
+        if (!clip_segment(x0, y0, x1, y1, area.left - 2, area.top - 2, area.right() + 2, area.bottom() + 2)) {
+            drawing = false;
+            continue;
+        }
+        if (!drawing || x0 != last_x || y0 != last_y)
+            cairo_move_to(cr, safe(x0), safe(y0));
+        cairo_line_to(cr, safe(x1), safe(y1));
+        drawing = true;
+        last_x = x1;
+        last_y = y1;
+    }
+    cairo_stroke(cr);
+}
+
+// The number of samples of a curve across a plot this wide.
+std::size_t samples_for(double width) { return static_cast<std::size_t>(clamp(width / 2, 48, 1000)); }
+
+// The distances at which the curves are sampled: evenly on the logarithmic
+// axis, with every marked distance on it among them, so that each curve
+// passes exactly through the levels written at the markers.
+std::vector<double> sample_distances(const distance_range& axis, std::size_t count,
+                                     const std::vector<double>& marked)
+{
+    std::vector<double> at;
+    at.reserve(count + marked.size());
+    const double low = std::log10(axis.lower), high = std::log10(axis.upper);
+    for (std::size_t k = 0; k < count; ++k)
+        at.push_back(std::pow(10.0, low + (high - low) * static_cast<double>(k) / static_cast<double>(count - 1)));
+    at.front() = axis.lower;
+    at.back() = axis.upper;
+    for (double d : marked)
+        if (d > axis.lower && d < axis.upper)
+            at.push_back(d);
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    return at;
+}
+
+void draw_background(cairo_t* cr, double width, double height, const graph_colour& page)
+{
+    set_colour(cr, page);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_fill(cr);
+}
+
+// The legend's entries, left to right in rows across the top.
+struct legend_entry {
+    std::string name;
+    graph_colour colour;
+    bool dashed;
+};
+
+constexpr double sample_length = 22;
+constexpr double padding = 6;
+
+// Lays the legend out from `left` to `right` starting at `top`; draws it
+// when asked. Returns its bottom.
+double legend(cairo_t* cr, text_writer& text, const std::vector<legend_entry>& entries, double left, double right,
+              double top, bool draw)
+{
+    const double row = text.line_height() + 4;
+    double x = left, y = top;
+    for (const legend_entry& e : entries) {
+        const double width = sample_length + 4 + text.measure(e.name).width;
+        if (x > left && x + width > right) {
+            x = left;
+            y += row;
+        }
+        if (draw) {
+            set_colour(cr, e.colour);
+            cairo_set_line_width(cr, 2.5);
+            if (e.dashed) {
+                const double dashes[] = {6, 3};
+                cairo_set_dash(cr, dashes, 2, 0);
+            }
+            cairo_move_to(cr, safe(x), safe(y + row / 2));
+            cairo_line_to(cr, safe(x + sample_length), safe(y + row / 2));
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            set_colour(cr, ink);
+            text.write(e.name, x + sample_length + 4, y + row / 2, 0, 0.5);
+        }
+        x += width + 14;
+    }
+    return entries.empty() ? top : y + row;
+}
+
+void set_dashed(cairo_t* cr, double on, double off)
+{
+    const double dashes[] = {on, off};
+    cairo_set_dash(cr, dashes, 2, 0);
+}
+
+// Graph sides that are not numbers, not positive or too large are taken
+// as no graph, or at the largest size.
+bool usable_size(double& width, double& height)
+{
+    if (!(width > 0 && height > 0))
+        return false;
+    width = std::min(width, largest_side);
+    height = std::min(height, largest_side);
+    return true;
+}
+
+// A readout box of lines of text beside the pointer, within the area.
+void readout(cairo_t* cr, text_writer& text, const std::vector<std::pair<std::string, graph_colour>>& lines,
+             double x, double y, const box& area)
+{
+    double width = 0, height = 0;
+    for (const auto& line : lines) {
+        const text_size size = text.measure(line.first);
+        width = std::max(width, size.width);
+        height += size.height;
+    }
+    width += 2 * padding;
+    height += 2 * padding;
+    double left = x + 12;
+    if (left + width > area.right())
+        left = x - 12 - width;
+    double top = clamp(y - height - 8, area.top, std::max(area.top, area.bottom() - height));
+    left = std::max(left, area.left);
+    cairo_set_source_rgba(cr, 1, 1, 0.93, 0.95);
+    cairo_rectangle(cr, safe(left), safe(top), safe(width), safe(height));
+    cairo_fill_preserve(cr);
+    set_colour(cr, ink);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    double line_top = top + padding;
+    for (const auto& line : lines) {
+        set_colour(cr, line.second);
+        line_top += text.write(line.first, left + padding, line_top, 0, 0).height;
+    }
+}
+
+// Arrows for a figure written at an edge because its place is beyond it.
+const char* const arrow_up = "\u25b2 ";
+const char* const arrow_down = "\u25bc ";
+const char* const arrow_left = "\u25c0 ";
+const char* const arrow_right = "\u25b6 ";
+
+} // namespace
+
+graph_colour graph_colour_of(const std::string& hex)
+{
+    if (hex.size() != 7 || hex[0] != '#')
+        return {};
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(hex.c_str() + 1, &end, 16);
+    if (*end != '\0')
+        return {};
+    return {((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0};
+}
+
+graph_colour lighter(const graph_colour& c, double share)
+{
+    return {c.red + (1 - c.red) * share, c.green + (1 - c.green) * share, c.blue + (1 - c.blue) * share};
+}
+
+bool clip_segment(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
+                  double bottom)
+{
+    if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1))
+        return false;
+    // Infinite ends are brought in to a finite point far outside, in the same
+    // direction; the visible part of such a segment is then nearly right.
+    const double far = 1e6 * (std::fabs(right - left) + std::fabs(bottom - top) + 1);
+    x0 = clamp(x0, left - far, right + far);
+    x1 = clamp(x1, left - far, right + far);
+    y0 = clamp(y0, top - far, bottom + far);
+    y1 = clamp(y1, top - far, bottom + far);
+    // Liang-Barsky: the segment is x0 + t dx, y0 + t dy for t from 0 to 1.
+    const double dx = x1 - x0, dy = y1 - y0;
+    double enter = 0, leave = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        if (enter > leave)
+            return false;
+    }
+    const double sx = x0, sy = y0;
+    x0 = sx + enter * dx;
+    y0 = sy + enter * dy;
+    x1 = sx + leave * dx;
+    y1 = sy + leave * dy;
+    x0 = clamp(x0, left, right);
+    x1 = clamp(x1, left, right);
+    y0 = clamp(y0, top, bottom);
+    y1 = clamp(y1, top, bottom);
+    return true;
+}
+
+distance_range distance_axis(const std::vector<double>& marked)
+{
+    distance_range axis{usual_lower, usual_upper};
+    for (double d : marked) {
+        if (!(d >= nearest_distance && d <= farthest_distance))
+            continue;
+        if (d < axis.lower * 1.1)
+            axis.lower = std::max(nearest_distance, nice_floor(d / 1.1));
+        if (d > axis.upper / 1.1)
+            axis.upper = std::min(farthest_distance, nice_ceil(d * 1.1));
+    }
+    return axis;
+}
+
+std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
+                                            const distance_graph& graph, const graph_look& look,
+                                            const graph_pointer* pointer)
+{
+    std::vector<graph_mark> marks;
+    if (!usable_size(width, height))
+        return marks;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    draw_background(cr, width, height, graph.page);
+    text_writer text(cr, look);
+    const double line = text.line_height();
+
+    // The distance axis and the samples of every curve on it.
+    std::vector<double> marked;
+    for (const distance_marker& m : graph.markers)
+        marked.push_back(m.distance);
+    const distance_range axis = distance_axis(marked);
+    const std::vector<double> at = sample_distances(axis, samples_for(width), marked);
+    std::vector<std::vector<double>> levels(graph.curves.size());
+    std::vector<double> all_levels;
+    for (std::size_t c = 0; c < graph.curves.size(); ++c) {
+        levels[c].reserve(at.size());
+        for (double d : at)
+            levels[c].push_back(graph.curves[c].level_at(d));
+        all_levels.insert(all_levels.end(), levels[c].begin(), levels[c].end());
+    }
+    for (const level_line& l : graph.lines)
+        all_levels.push_back(l.level);
+    // The figures at the markers, computed once for the axis and the labels.
+    std::vector<std::vector<double>> marked_levels(graph.markers.size());
+    for (std::size_t m = 0; m < graph.markers.size(); ++m)
+        for (const marked_level& ml : graph.markers[m].levels) {
+            const double v = ml.curve < graph.curves.size() ? graph.curves[ml.curve].level_at(graph.markers[m].distance)
+                                                            : not_a_number;
+            marked_levels[m].push_back(v);
+            all_levels.push_back(v);
+        }
+
+    // The legend across the top; the axes below it.
+    std::vector<legend_entry> entries;
+    for (const distance_curve& c : graph.curves)
+        entries.push_back({c.name, c.colour, false});
+    for (const level_line& l : graph.lines)
+        entries.push_back({l.name, l.colour, true});
+    const double legend_bottom = legend(cr, text, entries, padding, width - padding, padding, false);
+    const double top = legend_bottom + padding;
+    const double bottom = height - (2 * line + padding + 4);
+    const level_range range = level_axis(all_levels, (bottom - top) / (2.2 * line));
+    std::vector<double> level_ticks;
+    for (double v = range.lower; v <= range.upper + range.step / 2; v += range.step)
+        level_ticks.push_back(v);
+    double tick_width = 0;
+    for (double v : level_ticks)
+        tick_width = std::max(tick_width, text.measure(formatted("%g", v)).width);
+    const double left = padding + line + 6 + tick_width + 6;
+    // Room on the right for half the figure of the last distance tick.
+    const double right = width - padding - std::max(4.0, text.measure(formatted("%g", axis.upper)).width / 2);
+    if (!(right - left > 20 && bottom - top > 20)) {
+        cairo_restore(cr);
+        return marks;
+    }
+    plot_map map{{left, top, right - left, bottom - top},
+                 std::log10(axis.lower),
+                 std::log10(axis.upper),
+                 range.lower,
+                 range.upper};
+    const box& plot = map.area;
+
+    // The plot's ground: the level bands, or its plain colour.
+    if (graph.band_colour) {
+        cairo_pattern_t* bands = cairo_pattern_create_linear(0, plot.bottom(), 0, plot.top);
+        const double span = range.upper - range.lower;
+        const double step = span <= 200 ? 5 : (span <= 600 ? 20 : 50);
+        std::vector<double> stops{range.lower};
+        for (double v = std::ceil(range.lower / step) * step; v < range.upper; v += step)
+            stops.push_back(v);
+        stops.push_back(range.upper);
+        for (double v : stops) {
+            const std::string hex = graph.band_colour(v);
+            const graph_colour c = hex.empty() ? graph.plot : lighter(graph_colour_of(hex), 0.62);
+            cairo_pattern_add_color_stop_rgb(bands, (v - range.lower) / span, c.red, c.green, c.blue);
+        }
+        cairo_set_source(cr, bands);
+        cairo_pattern_destroy(bands);
+    } else {
+        set_colour(cr, graph.plot);
+    }
+    cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
+    cairo_fill(cr);
+
+    // Grid, ticks and their figures.
+    cairo_set_line_width(cr, 1);
+    set_colour(cr, ink);
+    for (double v : level_ticks) {
+        const double y = std::round(map.y(v)) + 0.5;
+        set_colour(cr, grid, 0.35);
+        cairo_move_to(cr, plot.left, safe(y));
+        cairo_line_to(cr, plot.right(), safe(y));
+        cairo_stroke(cr);
+        set_colour(cr, ink);
+        cairo_move_to(cr, plot.left - 4, safe(y));
+        cairo_line_to(cr, plot.left, safe(y));
+        cairo_stroke(cr);
+        text.write(formatted("%g", v), plot.left - 6, y, 1, 0.5);
+    }
+    const int first_decade = static_cast<int>(std::floor(map.log_lower + 1e-9));
+    const int last_decade = static_cast<int>(std::ceil(map.log_upper - 1e-9));
+    const double decade_width = plot.width / (map.log_upper - map.log_lower);
+    const bool label_twos_and_fives = decade_width > 6 * text.measure("2000").width;
+    for (int decade = first_decade; decade <= last_decade; ++decade)
+        for (int m = 1; m <= 9; ++m) {
+            const double d = m * std::pow(10.0, decade);
+            if (!map.on_distances(d * (1 + 1e-12)) && !map.on_distances(d * (1 - 1e-12)))
+                continue;
+            const double x = std::round(map.x(d)) + 0.5;
+            const bool labelled = m == 1 || (label_twos_and_fives && (m == 2 || m == 5));
+            set_colour(cr, grid, m == 1 ? 0.35 : 0.15);
+            cairo_move_to(cr, safe(x), plot.top);
+            cairo_line_to(cr, safe(x), plot.bottom());
+            cairo_stroke(cr);
+            set_colour(cr, ink);
+            cairo_move_to(cr, safe(x), plot.bottom());
+            cairo_line_to(cr, safe(x), plot.bottom() + (m == 1 ? 5 : 3));
+            cairo_stroke(cr);
+            if (labelled)
+                text.write(formatted("%g", d), x, plot.bottom() + 5, 0.5, 0);
+        }
+    set_colour(cr, ink);
+    cairo_rectangle(cr, plot.left + 0.5, plot.top + 0.5, plot.width - 1, plot.height - 1);
+    cairo_stroke(cr);
+    text.write(graph.distance_title, plot.left + plot.width / 2, height - padding, 0.5, 1);
+    text.write_upward(graph.level_title, padding + line / 2, plot.top + plot.height / 2);
+
+    // Everything else within the plot.
+    cairo_save(cr);
+    cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
+    cairo_clip(cr);
+
+    std::vector<double> xs;
+    xs.reserve(at.size());
+    for (double d : at)
+        xs.push_back(map.x(d));
+    for (const level_line& l : graph.lines) {
+        const double y = map.y(l.level);
+        if (!is_finite(y))
+            continue;
+        set_colour(cr, l.colour);
+        cairo_set_line_width(cr, 2);
+        set_dashed(cr, 8, 4);
+        std::vector<double> ends_x{plot.left, plot.right()}, ends_y{y, y};
+        stroke_polyline(cr, ends_x, ends_y, plot);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    for (std::size_t c = 0; c < graph.curves.size(); ++c) {
+        std::vector<double> ys;
+        ys.reserve(at.size());
+        for (double v : levels[c])
+            ys.push_back(map.y(v));
+        set_colour(cr, graph.curves[c].colour);
+        cairo_set_line_width(cr, 2.5);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        stroke_polyline(cr, xs, ys, plot);
+    }
+
+    // The markers: lines and points first, then their labels over them.
+    label_places places({plot.left + 2, plot.top + 2, plot.width - 4, plot.height - 4});
+    struct pending_label {
+        std::string text;
+        double x, y; // the point it belongs to
+        graph_colour colour;
+        bool left_of; // written to the left of the point
+        bool below;   // written below the point rather than centred on it
+    };
+    std::vector<pending_label> labels;
+    for (std::size_t m = 0; m < graph.markers.size(); ++m) {
+        const distance_marker& marker = graph.markers[m];
+        const double x = map.x(marker.distance);
+        const bool placed = is_finite(x) && map.on_distances(marker.distance);
+        // A distance off the axis is written at the edge it lies beyond.
+        const bool beyond_right = is_finite(x) && x > plot.right();
+        const double shown_x = placed ? x : (beyond_right ? plot.right() - 2 : plot.left + 2);
+        const std::string edge = placed ? "" : (beyond_right ? arrow_right : arrow_left);
+        const std::string distance = formatted(marker.distance_format.c_str(), marker.distance) + " m";
+        if (marker.on_line >= 0 && static_cast<std::size_t>(marker.on_line) < graph.lines.size()) {
+            const level_line& on = graph.lines[marker.on_line];
+            const double y = map.y(on.level);
+            const bool level_placed = is_finite(y) && map.on_levels(on.level);
+            if (placed && level_placed) {
+                set_colour(cr, marker.colour);
+                cairo_set_line_width(cr, 1);
+                set_dashed(cr, 3, 3);
+                cairo_move_to(cr, safe(x), safe(y));
+                cairo_line_to(cr, safe(x), plot.bottom());
+                cairo_stroke(cr);
+                cairo_set_dash(cr, nullptr, 0, 0);
+                dot(cr, x, y, marker.colour, 4.5);
+                places.avoid(x, y, 5);
+            }
+            graph_mark mark;
+            mark.result = marker.distance_result;
+            mark.distance = marker.distance;
+            mark.value = marker.distance;
+            mark.text = formatted(marker.distance_format.c_str(), marker.distance);
+            mark.on_axes = placed && level_placed;
+            marks.push_back(mark);
+            const double label_y = level_placed ? y : (is_finite(y) && y < plot.top ? plot.top : plot.bottom());
+            labels.push_back({edge + (marker.name.empty() ? "" : marker.name + ": ") + distance, shown_x, label_y,
+                              marker.colour, placed && x > plot.left + plot.width * 0.7, true});
+            continue;
+        }
+        if (placed) {
+            set_colour(cr, marker.colour);
+            cairo_set_line_width(cr, 1.5);
+            set_dashed(cr, 5, 3);
+            cairo_move_to(cr, safe(std::round(x) + 0.5), plot.top);
+            cairo_line_to(cr, safe(std::round(x) + 0.5), plot.bottom());
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+        }
+        labels.push_back({edge + (marker.name.empty() ? distance : marker.name + ": " + distance), shown_x, plot.top,
+                          marker.colour, placed && x > plot.left + plot.width * 0.7, true});
+        for (std::size_t k = 0; k < marker.levels.size(); ++k) {
+            const marked_level& ml = marker.levels[k];
+            const double value = marked_levels[m][k];
+            const bool known = ml.curve < graph.curves.size();
+            const graph_colour colour = known ? graph.curves[ml.curve].colour : ink;
+            graph_mark mark;
+            mark.result = ml.result;
+            mark.distance = marker.distance;
+            mark.value = value;
+            mark.text = formatted(known ? graph.curves[ml.curve].format : "%.1f", value);
+            const double y = map.y(value);
+            mark.on_axes = placed && is_finite(y) && map.on_levels(value);
+            marks.push_back(mark);
+            if (mark.on_axes) {
+                dot(cr, x, y, colour, 4.5);
+                places.avoid(x, y, 5);
+            }
+            std::string words = mark.text + " dB";
+            double label_y = y;
+            if (!(is_finite(y) && map.on_levels(value))) {
+                const bool above = std::isnan(value) || !is_finite(y) || y < plot.top;
+                words = (above ? arrow_up : arrow_down) + words;
+                label_y = above ? plot.top : plot.bottom();
+            }
+            labels.push_back({edge + words, shown_x, label_y, colour, placed && x > plot.left + plot.width * 0.7,
+                              false});
+        }
+    }
+    for (const pending_label& l : labels) {
+        const text_size size = text.measure(l.text);
+        box wanted{l.left_of ? l.x - 8 - size.width : l.x + 8, l.below ? l.y + 3 : l.y - size.height / 2, size.width,
+                   size.height};
+        if (wanted.right() > plot.right() - 2)
+            wanted.left = l.x - 8 - size.width;
+        if (wanted.left < plot.left + 2)
+            wanted.left = plot.left + 4;
+        write_label(cr, text, l.text, places.place(wanted), l.colour, graph.plot);
+    }
+
+    // The readout where the pointer is.
+    if (pointer && plot.contains(pointer->x, pointer->y)) {
+        const double d = map.distance(pointer->x);
+        set_colour(cr, ink, 0.6);
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, safe(std::round(pointer->x) + 0.5), plot.top);
+        cairo_line_to(cr, safe(std::round(pointer->x) + 0.5), plot.bottom());
+        cairo_stroke(cr);
+        std::vector<std::pair<std::string, graph_colour>> lines{{distance_text(d), ink}};
+        for (const distance_curve& c : graph.curves) {
+            const double v = c.level_at(d);
+            const double y = map.y(v);
+            if (is_finite(y) && map.on_levels(v))
+                dot(cr, pointer->x, y, c.colour, 3.5);
+            lines.push_back({(c.short_name.empty() ? c.name : c.short_name) + ": " + formatted(c.format, v) + " dB",
+                             c.colour});
+        }
+        readout(cr, text, lines, pointer->x, pointer->y, plot);
+    }
+    cairo_restore(cr);
+
+    legend(cr, text, entries, padding, width - padding, padding, true);
+    cairo_restore(cr);
+    return marks;
+}
+
+std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height, const bar_graph& graph,
+                                       const graph_look& look, const graph_pointer* pointer)
+{
+    std::vector<graph_mark> marks;
+    if (!usable_size(width, height))
+        return marks;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    draw_background(cr, width, height, graph.page);
+    text_writer text(cr, look);
+    const double line = text.line_height();
+
+    // Names on the left, shares on the right, the bars between.
+    double name_width = 0, share_width = text.measure(graph.share_title).width;
+    std::vector<std::string> share_texts;
+    std::vector<double> levels;
+    for (const level_bar& b : graph.bars) {
+        name_width = std::max(name_width, text.measure(b.name).width);
+        share_texts.push_back(formatted(b.share_format, b.share));
+        share_width = std::max(share_width, text.measure(share_texts.back()).width);
+        levels.push_back(b.level);
+    }
+    levels.push_back(0);
+    const double top = padding + line + 4;
+    const double bottom = height - (2 * line + padding + 4);
+    const double left = padding + name_width + 8;
+    const double right = width - padding - share_width - 10;
+    if (!(right - left > 20 && bottom - top > 10) || graph.bars.empty()) {
+        cairo_restore(cr);
+        return marks;
+    }
+    const level_range range = level_axis(levels, (right - left) / (4 * text.measure("100").width));
+    const box plot{left, top, right - left, bottom - top};
+    const auto x_of = [&](double level) {
+        if (std::isnan(level))
+            return not_a_number;
+        const double span = range.upper - range.lower;
+        level = clamp(level, range.lower - 10 * span, range.upper + 10 * span);
+        return plot.left + (level - range.lower) / span * plot.width;
+    };
+
+    set_colour(cr, graph.plot);
+    cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    for (double v = range.lower; v <= range.upper + range.step / 2; v += range.step) {
+        const double x = std::round(x_of(v)) + 0.5;
+        set_colour(cr, grid, 0.35);
+        cairo_move_to(cr, safe(x), plot.top);
+        cairo_line_to(cr, safe(x), plot.bottom());
+        cairo_stroke(cr);
+        set_colour(cr, ink);
+        cairo_move_to(cr, safe(x), plot.bottom());
+        cairo_line_to(cr, safe(x), plot.bottom() + 4);
+        cairo_stroke(cr);
+        text.write(formatted("%g", v), x, plot.bottom() + 5, 0.5, 0);
+    }
+    set_colour(cr, ink);
+    text.write(graph.level_title, plot.left + plot.width / 2, height - padding, 0.5, 1);
+    set_colour(cr, graph.share_colour);
+    text.write(graph.share_title, width - padding, padding, 1, 0);
+
+    const double row = plot.height / static_cast<double>(graph.bars.size());
+    const double thickness = std::min(row * 0.7, 3 * line);
+    const double zero = x_of(std::max(range.lower, 0.0));
+    for (std::size_t k = 0; k < graph.bars.size(); ++k) {
+        const level_bar& b = graph.bars[k];
+        const double middle = plot.top + row * (static_cast<double>(k) + 0.5);
+        set_colour(cr, ink);
+        text.write(b.name, plot.left - 8, middle, 1, 0.5);
+        set_colour(cr, graph.share_colour);
+        text.write(share_texts[k], width - padding, middle, 1, 0.5);
+
+        graph_mark level;
+        level.result = b.level_result;
+        level.value = b.level;
+        level.text = formatted(b.level_format, b.level);
+        const double end = x_of(b.level);
+        level.on_axes = is_finite(end) && b.level >= range.lower && b.level <= range.upper;
+        graph_mark share;
+        share.result = b.share_result;
+        share.value = b.share;
+        share.text = share_texts[k];
+        share.on_axes = true;
+        marks.push_back(level);
+        marks.push_back(share);
+
+        cairo_save(cr);
+        cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
+        cairo_clip(cr);
+        if (is_finite(end)) {
+            double x0 = zero, y0 = middle, x1 = end, y1 = middle;
+            if (clip_segment(x0, y0, x1, y1, plot.left, plot.top, plot.right(), plot.bottom())) {
+                set_colour(cr, b.colour);
+                cairo_rectangle(cr, safe(std::min(x0, x1)), safe(middle - thickness / 2),
+                                safe(std::fabs(x1 - x0)), safe(thickness));
+                cairo_fill_preserve(cr);
+                set_colour(cr, ink, 0.7);
+                cairo_stroke(cr);
+            }
+        }
+        const std::string words = level.on_axes ? level.text + " dB" : arrow_right + level.text + " dB";
+        const text_size size = text.measure(words);
+        double at = is_finite(end) ? clamp(end, plot.left, plot.right()) + 6 : plot.left + 6;
+        if (at + size.width > plot.right() - 2)
+            at = std::max(plot.left + 2, clamp(end, plot.left, plot.right()) - 6 - size.width);
+        write_label(cr, text, words, {at, middle - size.height / 2, size.width, size.height}, ink,
+                    lighter(b.colour, 0.6));
+        cairo_restore(cr);
+    }
+    set_colour(cr, ink);
+    cairo_rectangle(cr, plot.left + 0.5, plot.top + 0.5, plot.width - 1, plot.height - 1);
+    cairo_stroke(cr);
+
+    if (pointer && plot.contains(pointer->x, pointer->y)) {
+        const double level = range.lower + (pointer->x - plot.left) / plot.width * (range.upper - range.lower);
+        const std::size_t k = std::min(graph.bars.size() - 1,
+                                       static_cast<std::size_t>(clamp((pointer->y - plot.top) / row, 0,
+                                                                      static_cast<double>(graph.bars.size() - 1))));
+        const level_bar& b = graph.bars[k];
+        cairo_save(cr);
+        cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
+        cairo_clip(cr);
+        set_colour(cr, ink, 0.6);
+        cairo_move_to(cr, safe(std::round(pointer->x) + 0.5), plot.top);
+        cairo_line_to(cr, safe(std::round(pointer->x) + 0.5), plot.bottom());
+        cairo_stroke(cr);
+        readout(cr, text,
+                {{formatted("%.1f dB", level), ink},
+                 {b.name + ": " + formatted(b.level_format, b.level) + " dB", ink},
+                 {graph.share_title + ": " + formatted(b.share_format, b.share), graph.share_colour}},
+                pointer->x, pointer->y, plot);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+    return marks;
+}

@@ -1,0 +1,249 @@
+#include "draw/page_graphs.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The pages' backgrounds, as the window paints them.
+const graph_colour wind_page = graph_colour_of("#929FD6");
+const graph_colour cumulation_page = graph_colour_of("#C5C214");
+const graph_colour industry_page = graph_colour_of("#D9AF9D");
+const graph_colour railway_page = graph_colour_of("#E8C891");
+const graph_colour road_page = graph_colour_of("#BDE4A3");
+
+// Behind the curves: the page's colour, nearly white.
+graph_colour plot_of(const graph_colour& page) { return lighter(page, 0.88); }
+
+// Dark enough to read on the plot and on the level bands.
+const graph_colour lden_colour = graph_colour_of("#1A5F8A");
+const graph_colour night_colour = graph_colour_of("#8E2456");
+const graph_colour observer_colour = graph_colour_of("#404040");
+const graph_colour background_colour = graph_colour_of("#2E7D32");
+const graph_colour section_colours[4] = {graph_colour_of("#1F3A93"), graph_colour_of("#7B1FA2"),
+                                         graph_colour_of("#B5401A"), graph_colour_of("#2E7D32")};
+const graph_colour industry_colour = graph_colour_of("#8B2E12");
+
+// The format of a page's result, as its results list gives it.
+template <class Results, std::size_t N>
+const char* format_of(const result_format<Results> (&table)[N], const char* id)
+{
+    for (const result_format<Results>& r : table)
+        if (std::strcmp(r.id, id) == 0 && r.format)
+            return r.format;
+    return "%.1f";
+}
+
+// The format in which a page's spin button shows its number.
+template <class Inputs, std::size_t N>
+std::string input_format(const page_field<Inputs> (&fields)[N], const char* id)
+{
+    for (const page_field<Inputs>& f : fields)
+        if (std::strcmp(f.id, id) == 0) {
+            char format[16];
+            std::snprintf(format, sizeof format, "%%.%df", f.digits);
+            return format;
+        }
+    return "%g";
+}
+
+} // namespace
+
+distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
+{
+    distance_graph g;
+    g.distance_title = "Distance to the turbine (m)";
+    g.level_title = "Lden (dB)";
+    g.page = wind_page;
+    g.plot = plot_of(wind_page);
+    const char* power = format_of(wind::result_formats, "wt_soundpower_3");
+    const struct {
+        int section;
+        double soundpower;
+        double distance;
+        const char* distance_id;
+        const char* lden_id;
+    } sections[] = {
+        {1, in.wt_soundpower_1, in.wt_distance_1, "wt_distance_1", "wt_lden_1"},
+        {3, out.wt_soundpower_3, in.wt_distance_3, "wt_distance_3", "wt_lden_3"},
+        {4, out.wt_soundpower_4, in.wt_distance_4, "wt_distance_4", "wt_lden_4"},
+    };
+    for (const auto& s : sections) {
+        const graph_colour colour = section_colours[s.section - 1];
+        const double soundpower = s.soundpower;
+        const std::string name = "Section " + std::to_string(s.section);
+        g.curves.push_back({name + ", Lw " + nc_format(power, soundpower) + " dB(A)", colour,
+                            format_of(wind::result_formats, s.lden_id),
+                            [soundpower](double d) { return wind::lden_at(soundpower, d); }, name});
+        distance_marker m;
+        m.name = name;
+        m.colour = colour;
+        m.distance = s.distance;
+        m.distance_format = input_format(wind::fields, s.distance_id);
+        m.levels.push_back({g.curves.size() - 1, s.lden_id});
+        g.markers.push_back(m);
+    }
+    g.lines.push_back({"Section 2, wanted Lden", section_colours[1], in.wt_lden_2});
+    distance_marker wanted;
+    wanted.name = "Section 2";
+    wanted.colour = section_colours[1];
+    wanted.distance = in.wt_distance_2;
+    wanted.distance_format = input_format(wind::fields, "wt_distance_2");
+    wanted.on_line = 0;
+    g.markers.push_back(wanted);
+    return g;
+}
+
+bar_graph cumulation_graph(const cum::inputs&, const cum::results& out)
+{
+    bar_graph g;
+    g.level_title = "Equivalent road-traffic level (dB)";
+    g.share_title = "Highly annoyed";
+    g.page = cumulation_page;
+    g.plot = plot_of(cumulation_page);
+    g.share_colour = graph_colour_of("#8F2020");
+    const graph_colour source = graph_colour_of("#E93333");
+    const struct {
+        const char* name;
+        double cum::results::*level;
+        const char* level_id;
+        double cum::results::*share;
+        const char* share_id;
+    } bars[] = {
+        {"Road traffic", &cum::results::cum_annoyed_rt, "cum_annoyed_rt", &cum::results::cum_highly_road,
+         "cum_highly_road"},
+        {"Railway", &cum::results::cum_annoyed_tn, "cum_annoyed_tn", &cum::results::cum_highly_train,
+         "cum_highly_train"},
+        {"Aircraft", &cum::results::cum_annoyed_an, "cum_annoyed_an", &cum::results::cum_highly_air,
+         "cum_highly_air"},
+        {"Industry", &cum::results::cum_annoyed_in, "cum_annoyed_in", &cum::results::cum_highly_industry,
+         "cum_highly_industry"},
+        {"Impulse noise", &cum::results::cum_annoyed_imp, "cum_annoyed_imp", &cum::results::cum_highly_impuls,
+         "cum_highly_impuls"},
+        {"Wind turbines", &cum::results::cum_annoyed_wt, "cum_annoyed_wt", &cum::results::cum_highly_wind,
+         "cum_highly_wind"},
+        {"Cumulative level", &cum::results::cum_result, "cum_result", &cum::results::cum_result2, "cum_result2"},
+    };
+    for (const auto& b : bars) {
+        const bool cumulative = b.level == &cum::results::cum_result;
+        g.bars.push_back({b.name, cumulative ? graph_colour_of("#33E9E9") : source, out.*b.level,
+                          format_of(cum::result_formats, b.level_id), b.level_id, out.*b.share,
+                          format_of(cum::result_formats, b.share_id), b.share_id});
+    }
+    return g;
+}
+
+distance_graph industry_graph(const industrial::inputs& in, const industrial::results&)
+{
+    distance_graph g;
+    g.distance_title = "Distance to the source (m)";
+    g.level_title = "Level (dB(A))";
+    g.page = industry_page;
+    g.plot = plot_of(industry_page);
+    g.curves.push_back({"Level at the observer", industry_colour,
+                        format_of(industrial::result_formats, "industry_output"),
+                        [in](double d) { return industrial::level_at(in, d); }});
+    distance_marker observer;
+    observer.name = "Observer";
+    observer.colour = observer_colour;
+    observer.distance = in.in_distance;
+    observer.distance_format = input_format(industrial::fields, "in_distance");
+    observer.levels.push_back({0, "industry_output"});
+    g.markers.push_back(observer);
+    return g;
+}
+
+distance_graph railway_graph(const rail::inputs& in, const rail::results& out)
+{
+    distance_graph g;
+    g.distance_title = "Distance to the track (m)";
+    g.level_title = "Level (dB(A))";
+    g.page = railway_page;
+    g.plot = plot_of(railway_page);
+    g.band_colour = rail::level_colour;
+    g.curves.push_back({"Lden", lden_colour, format_of(rail::result_formats, "sp_lden_dba"),
+                        [in, out](double d) { return rail::lden_at(in, out, d); }});
+    g.curves.push_back({"Night level", night_colour, format_of(rail::result_formats, "sp_night_dba"),
+                        [in, out](double d) { return rail::night_at(in, out, d); }});
+    distance_marker observer;
+    observer.name = "Observer";
+    observer.colour = observer_colour;
+    observer.distance = in.sp_dist_obs;
+    observer.distance_format = input_format(rail::fields, "sp_dist_obs");
+    observer.levels = {{0, "sp_lden_dba"}, {1, "sp_night_dba"}};
+    g.markers.push_back(observer);
+    return g;
+}
+
+distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory& kept,
+                          const road_noise::results& out)
+{
+    distance_graph g;
+    g.distance_title = "Distance to the road (m)";
+    g.level_title = "Level (dB)";
+    g.page = road_page;
+    g.plot = plot_of(road_page);
+    g.band_colour = road_noise::level_colour;
+    // The emission as the page's computation had it: computed again from
+    // the memory it left, which a second computation leaves as it is.
+    road_noise::memory again = kept;
+    const road_noise::emission e = road_noise::compute_emission(in, again);
+    g.curves.push_back({"Lden", lden_colour, format_of(road_noise::result_formats, "rt_total_etmaal"),
+                        [in, e](double d) { return road_noise::received_at(in, e, d).lden; }});
+    g.curves.push_back({"Night level", night_colour, format_of(road_noise::result_formats, "rt_total_night"),
+                        [in, e](double d) { return road_noise::received_at(in, e, d).night; }});
+    distance_marker observer;
+    observer.name = "Observer";
+    observer.colour = observer_colour;
+    observer.distance = in.rt_distance_observer;
+    observer.distance_format = input_format(road_noise::fields, "rt_distance_observer");
+    observer.levels = {{0, "rt_total_etmaal"}, {1, "rt_total_night"}};
+    g.markers.push_back(observer);
+    if (road_noise::background_given(in.rt_back_lden)) {
+        g.lines.push_back({"Background level", background_colour, in.rt_back_lden});
+        distance_marker background;
+        background.name = "Background";
+        background.colour = background_colour;
+        background.distance = out.rt_back_distance;
+        background.distance_format = format_of(road_noise::result_formats, "rt_back_distance");
+        background.on_line = 0;
+        background.distance_result = "rt_back_distance";
+        g.markers.push_back(background);
+    }
+    return g;
+}
+
+std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
+                                        const wind::results& out, const graph_pointer* pointer,
+                                        const graph_look& look)
+{
+    return draw_distance_graph(cr, width, height, wind_graph(in, out), look, pointer);
+}
+
+std::vector<graph_mark> draw_cumulation_graph(cairo_t* cr, double width, double height, const cum::inputs& in,
+                                              const cum::results& out, const graph_pointer* pointer,
+                                              const graph_look& look)
+{
+    return draw_bar_graph(cr, width, height, cumulation_graph(in, out), look, pointer);
+}
+
+std::vector<graph_mark> draw_industry_graph(cairo_t* cr, double width, double height,
+                                            const industrial::inputs& in, const industrial::results& out,
+                                            const graph_pointer* pointer, const graph_look& look)
+{
+    return draw_distance_graph(cr, width, height, industry_graph(in, out), look, pointer);
+}
+
+std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double height, const rail::inputs& in,
+                                           const rail::results& out, const graph_pointer* pointer,
+                                           const graph_look& look)
+{
+    return draw_distance_graph(cr, width, height, railway_graph(in, out), look, pointer);
+}
+
+std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
+                                        const road_noise::memory& kept, const road_noise::results& out,
+                                        const graph_pointer* pointer, const graph_look& look)
+{
+    return draw_distance_graph(cr, width, height, road_graph(in, kept, out), look, pointer);
+}

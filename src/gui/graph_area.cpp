@@ -1,0 +1,55 @@
+#include "gui/graph_area.h"
+
+#include <pango/pangocairo.h>
+
+void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint)
+{
+    builder->get_widget(id, area_);
+    if (!area_)
+        return;
+    paint_ = std::move(paint);
+    area_->add_events(Gdk::POINTER_MOTION_MASK | Gdk::POINTER_MOTION_HINT_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    area_->signal_expose_event().connect(sigc::mem_fun(*this, &graph_area::on_expose));
+    area_->signal_motion_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_motion));
+    area_->signal_leave_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_leave));
+}
+
+void graph_area::changed()
+{
+    if (area_)
+        area_->queue_draw();
+}
+
+bool graph_area::on_expose(GdkEventExpose* event)
+{
+    Cairo::RefPtr<Cairo::Context> cr = area_->get_window()->create_cairo_context();
+    cr->rectangle(event->area.x, event->area.y, event->area.width, event->area.height);
+    cr->clip();
+    // The text in the window's font, at the resolution and with the
+    // antialiasing and hinting of the window's own text.
+    graph_look look;
+    look.font = area_->get_style()->get_font().to_string();
+    PangoContext* context = area_->get_pango_context()->gobj();
+    look.resolution = pango_cairo_context_get_resolution(context);
+    look.font_options = pango_cairo_context_get_font_options(context);
+    const Gtk::Allocation size = area_->get_allocation();
+    marks_ = paint_(cr->cobj(), size.get_width(), size.get_height(), pointer_ ? &*pointer_ : nullptr, look);
+    ++drawings_;
+    return true;
+}
+
+bool graph_area::on_motion(GdkEventMotion* event)
+{
+    pointer_ = graph_pointer{event->x, event->y};
+    area_->queue_draw();
+    // With motion hints, the next motion comes once this one is answered.
+    gdk_event_request_motions(event);
+    return true;
+}
+
+bool graph_area::on_leave(GdkEventCrossing*)
+{
+    pointer_.reset();
+    area_->queue_draw();
+    return true;
+}

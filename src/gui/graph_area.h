@@ -1,0 +1,51 @@
+// A page's graph in the window: a drawing area of the description that
+// draws the page's graph whenever the toolkit exposes it, from what the
+// page's last computation read and gave, with a readout where the pointer
+// is. A change of the page only marks the graph for drawing; the curves are
+// sampled when it is drawn, and not at all while its page is not shown.
+#pragma once
+
+#include "draw/graph.h"
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The drawing areas of the pages' graphs in the description, by ID.
+#define NC_PAGE_GRAPHS(GRAPH)                                                  \
+    GRAPH(graph_wind) GRAPH(graph_cumulation) GRAPH(graph_industry)            \
+    GRAPH(graph_railway) GRAPH(graph_road)
+
+class graph_area {
+public:
+    // Draws the page's graph into a context at a size, with the pointer
+    // there or none, and returns the figures written.
+    using painter = std::function<std::vector<graph_mark>(cairo_t* cr, double width, double height,
+                                                           const graph_pointer* pointer, const graph_look& look)>;
+
+    // Draws into the drawing area `id` of the description with `paint`.
+    void attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint);
+
+    // The page has changed: the graph is drawn again when the window next
+    // paints it, if it is on screen.
+    void changed();
+
+    Gtk::DrawingArea* area() const { return area_; }
+    // The figures written by the last drawing, and how many drawings there
+    // have been.
+    const std::vector<graph_mark>& marks() const { return marks_; }
+    unsigned drawings() const { return drawings_; }
+
+private:
+    bool on_expose(GdkEventExpose* event);
+    bool on_motion(GdkEventMotion* event);
+    bool on_leave(GdkEventCrossing* event);
+
+    Gtk::DrawingArea* area_ = nullptr;
+    painter paint_;
+    std::optional<graph_pointer> pointer_;
+    std::vector<graph_mark> marks_;
+    unsigned drawings_ = 0;
+};

@@ -1,0 +1,361 @@
+// The pages' graphs without a window: the figure written where a curve meets
+// a marked distance is the page's own result for many inputs, every input at
+// its ends or beyond draws without a Cairo error, and the clipping that keeps
+// Cairo's coordinates small.
+#include "draw/page_graphs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
+
+// An image surface for one drawing, with its context.
+class canvas {
+public:
+    canvas(int width, int height)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), cr_(cairo_create(surface_))
+    {
+    }
+    ~canvas()
+    {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    canvas(const canvas&) = delete;
+    canvas& operator=(const canvas&) = delete;
+
+    cairo_t* cr() { return cr_; }
+    cairo_status_t status() const { return cairo_status(cr_); }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+// The text a page's result shows, from its results list.
+template <class Results, std::size_t N>
+std::string shown(const result_format<Results> (&table)[N], const Results& results, const std::string& id)
+{
+    for (const result_format<Results>& r : table)
+        if (id == r.id)
+            return r.shown(results, false).value_or("(kept)");
+    return "(no result " + id + ")";
+}
+
+// Every figure the graph wrote for a result is the text of that result, and
+// the graph wrote one for each of `expected`.
+template <class Results, std::size_t N>
+void expect_marks_show_results(const std::vector<graph_mark>& marks, const result_format<Results> (&table)[N],
+                               const Results& results, const std::set<std::string>& expected,
+                               const std::string& what)
+{
+    std::set<std::string> marked;
+    for (const graph_mark& m : marks) {
+        if (m.result.empty())
+            continue;
+        marked.insert(m.result);
+        EXPECT_EQ(m.text, shown(table, results, m.result)) << what << ": " << m.result;
+    }
+    EXPECT_EQ(marked, expected) << what;
+}
+
+// Random inputs within each field's range (a choice's rows and none), the
+// same for every run.
+template <class Inputs, std::size_t N>
+Inputs random_inputs(const page_field<Inputs> (&fields)[N], std::mt19937& random)
+{
+    Inputs in;
+    for (const page_field<Inputs>& f : fields) {
+        if (f.kind == field_kind::spin) {
+            // A third of the numbers at an end or at 0, where formulas turn.
+            const int pick = std::uniform_int_distribution<int>(0, 8)(random);
+            const double value = pick == 0   ? f.lower
+                                 : pick == 1 ? f.upper
+                                 : pick == 2 ? 0.0
+                                             : std::uniform_real_distribution<double>(f.lower, f.upper)(random);
+            if (value >= f.lower && value <= f.upper)
+                f.set(in, value);
+        } else if (f.kind == field_kind::choice) {
+            f.set(in, std::uniform_int_distribution<int>(-1, static_cast<int>(f.upper))(random));
+        }
+    }
+    return in;
+}
+
+constexpr int random_pages = 300;
+
+TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
+{
+    std::mt19937 random(20240611);
+    for (int n = 0; n < random_pages; ++n) {
+        const std::string what = "inputs " + std::to_string(n);
+        canvas c(480, 300);
+        {
+            const wind::inputs in = random_inputs(wind::fields, random);
+            const wind::results out = wind::compute(in);
+            expect_marks_show_results(draw_wind_graph(c.cr(), 480, 300, in, out, nullptr), wind::result_formats, out,
+                                      {"wt_lden_1", "wt_lden_3", "wt_lden_4"}, "wind, " + what);
+        }
+        {
+            const cum::inputs in = random_inputs(cum::fields, random);
+            const cum::results out = cum::compute(in);
+            std::set<std::string> all;
+            for (const auto& r : cum::result_formats)
+                all.insert(r.id);
+            expect_marks_show_results(draw_cumulation_graph(c.cr(), 480, 300, in, out, nullptr),
+                                      cum::result_formats, out, all, "cumulation, " + what);
+        }
+        {
+            const industrial::inputs in = random_inputs(industrial::fields, random);
+            const industrial::results out = industrial::compute(in);
+            expect_marks_show_results(draw_industry_graph(c.cr(), 480, 300, in, out, nullptr),
+                                      industrial::result_formats, out, {"industry_output"}, "industry, " + what);
+        }
+        {
+            const rail::inputs in = random_inputs(rail::fields, random);
+            const rail::results out = rail::compute(in);
+            expect_marks_show_results(draw_railway_graph(c.cr(), 480, 300, in, out, nullptr), rail::result_formats,
+                                      out, {"sp_lden_dba", "sp_night_dba"}, "railway, " + what);
+        }
+        {
+            // The memory carries over, as in the window: a period without
+            // traffic keeps the heavy share of the inputs before.
+            static road_noise::memory kept;
+            const road_noise::inputs in = random_inputs(road_noise::fields, random);
+            const road_noise::results out = road_noise::compute(in, kept);
+            std::set<std::string> expected{"rt_total_etmaal", "rt_total_night"};
+            if (road_noise::background_given(in.rt_back_lden))
+                expected.insert("rt_back_distance");
+            expect_marks_show_results(draw_road_graph(c.cr(), 480, 300, in, kept, out, nullptr),
+                                      road_noise::result_formats, out, expected, "road, " + what);
+        }
+        EXPECT_EQ(c.status(), CAIRO_STATUS_SUCCESS) << what;
+        if (HasFailure())
+            return;
+    }
+}
+
+// The figures are the results themselves, not merely their texts: the
+// curves take the page's formulas with the page's inputs.
+TEST(PageGraphs, CurvesMeetTheResultsExactly)
+{
+    road_noise::inputs road_in;
+    road_in.rt_road_surface = 2;
+    road_in.rt_surface_factor = 150; // refused: no attenuation at any distance
+    road_noise::memory kept;
+    const road_noise::results road_out = road_noise::compute(road_in, kept);
+    const distance_graph road = road_graph(road_in, kept, road_out);
+    EXPECT_EQ(road.curves[0].level_at(road_in.rt_distance_observer), road_out.rt_total_etmaal);
+    EXPECT_EQ(road.curves[1].level_at(road_in.rt_distance_observer), road_out.rt_total_night);
+    EXPECT_EQ(road.curves[0].level_at(1), road.curves[0].level_at(1000)) << "a refused ground factor attenuates nothing";
+
+    rail::inputs rail_in;
+    rail_in.sp_speed_train_1 = -120;
+    rail_in.sp_dist_obs = 333.3;
+    const rail::results rail_out = rail::compute(rail_in);
+    const distance_graph rail = railway_graph(rail_in, rail_out);
+    EXPECT_EQ(rail.curves[0].level_at(rail_in.sp_dist_obs), rail_out.sp_lden_dba);
+    EXPECT_EQ(rail.curves[1].level_at(rail_in.sp_dist_obs), rail_out.sp_night_dba);
+
+    industrial::inputs industry_in;
+    industry_in.in_soundpower = industrial::free_entry_row;
+    industry_in.in_soundpower_other = 93.5;
+    industry_in.in_distance = 730;
+    const industrial::results industry_out = industrial::compute(industry_in);
+    EXPECT_EQ(industry_graph(industry_in, industry_out).curves[0].level_at(730), industry_out.industry_output);
+
+    wind::inputs wind_in;
+    wind_in.wt_distance_4 = 1234;
+    const wind::results wind_out = wind::compute(wind_in);
+    const distance_graph w = wind_graph(wind_in, wind_out);
+    EXPECT_EQ(w.curves[0].level_at(wind_in.wt_distance_1), wind_out.wt_lden_1);
+    EXPECT_EQ(w.curves[1].level_at(wind_in.wt_distance_3), wind_out.wt_lden_3);
+    EXPECT_EQ(w.curves[2].level_at(wind_in.wt_distance_4), wind_out.wt_lden_4);
+    ASSERT_EQ(w.lines.size(), 1u);
+    EXPECT_EQ(w.lines[0].level, wind_in.wt_lden_2);
+}
+
+// Draws every page's graph with one input changed and checks Cairo's status.
+template <class Inputs, std::size_t N>
+void draw_with_each_input_at(const page_field<Inputs> (&fields)[N], double value,
+                             const std::function<void(cairo_t*, const Inputs&)>& draw, const char* page)
+{
+    for (const page_field<Inputs>& f : fields) {
+        if (f.kind != field_kind::spin)
+            continue;
+        Inputs in;
+        f.set(in, value);
+        canvas c(360, 220);
+        draw(c.cr(), in);
+        ASSERT_EQ(c.status(), CAIRO_STATUS_SUCCESS) << page << ": " << f.id << " at " << value;
+    }
+}
+
+TEST(PageGraphs, ExtremeAndNonFiniteInputsDrawWithoutError)
+{
+    const graph_pointer pointer{200, 100};
+    const auto wind_draw = [&](cairo_t* cr, const wind::inputs& in) {
+        draw_wind_graph(cr, 360, 220, in, wind::compute(in), &pointer);
+    };
+    const auto cum_draw = [&](cairo_t* cr, const cum::inputs& in) {
+        draw_cumulation_graph(cr, 360, 220, in, cum::compute(in), &pointer);
+    };
+    const auto industry_draw = [&](cairo_t* cr, const industrial::inputs& in) {
+        draw_industry_graph(cr, 360, 220, in, industrial::compute(in), &pointer);
+    };
+    const auto rail_draw = [&](cairo_t* cr, const rail::inputs& in) {
+        draw_railway_graph(cr, 360, 220, in, rail::compute(in), &pointer);
+    };
+    const auto road_draw = [&](cairo_t* cr, const road_noise::inputs& in) {
+        road_noise::memory kept;
+        const road_noise::results out = road_noise::compute(in, kept);
+        draw_road_graph(cr, 360, 220, in, kept, out, &pointer);
+    };
+    for (double value : {0.0, -1.0, 1e-9, 1e9, 1e300, -1e300, inf, -inf, nan_value}) {
+        draw_with_each_input_at<wind::inputs>(wind::fields, value, wind_draw, "wind");
+        draw_with_each_input_at<cum::inputs>(cum::fields, value, cum_draw, "cumulation");
+        draw_with_each_input_at<industrial::inputs>(industrial::fields, value, industry_draw, "industry");
+        draw_with_each_input_at<rail::inputs>(rail::fields, value, rail_draw, "railway");
+        draw_with_each_input_at<road_noise::inputs>(road_noise::fields, value, road_draw, "road");
+    }
+}
+
+// No traffic at all: no curve to speak of, and still a graph.
+TEST(PageGraphs, PagesWithoutTrafficDrawWhatThereIs)
+{
+    rail::inputs rail_in;
+    for (const auto& f : rail::fields)
+        if (std::strncmp(f.id, "sp_qins_", 8) == 0)
+            f.set(rail_in, 0);
+    road_noise::inputs road_in;
+    for (const auto& f : road_noise::fields)
+        if (f.kind == field_kind::spin && f.unit == std::string("vehicles/h"))
+            f.set(road_in, 0);
+    road_noise::memory kept;
+    const road_noise::results road_out = road_noise::compute(road_in, kept);
+    const rail::results rail_out = rail::compute(rail_in);
+    canvas c(400, 260);
+    const std::vector<graph_mark> rail_marks = draw_railway_graph(c.cr(), 400, 260, rail_in, rail_out, nullptr);
+    const std::vector<graph_mark> road_marks = draw_road_graph(c.cr(), 400, 260, road_in, kept, road_out, nullptr);
+    EXPECT_EQ(c.status(), CAIRO_STATUS_SUCCESS);
+    expect_marks_show_results(rail_marks, rail::result_formats, rail_out, {"sp_lden_dba", "sp_night_dba"},
+                              "railway without trains");
+    expect_marks_show_results(road_marks, road_noise::result_formats, road_out,
+                              {"rt_total_etmaal", "rt_total_night", "rt_back_distance"}, "road without traffic");
+}
+
+// Any size and any pointer: nothing, or a graph, never an error.
+TEST(PageGraphs, AnySizeAndPointerDraws)
+{
+    const wind::inputs in;
+    const wind::results out = wind::compute(in);
+    const cum::inputs cum_in;
+    const cum::results cum_out = cum::compute(cum_in);
+    const double sizes[][2] = {{0, 0}, {-5, 100}, {1, 1}, {30, 20}, {320, 200}, {nan_value, 200},
+                               {inf, inf}, {1e12, 300}, {300, 1e12}};
+    const graph_pointer pointers[] = {{0, 0}, {150, 100}, {-1e300, 1e300}, {nan_value, nan_value}, {inf, 5}};
+    for (const auto& size : sizes)
+        for (const graph_pointer& p : pointers) {
+            canvas c(320, 200);
+            draw_wind_graph(c.cr(), size[0], size[1], in, out, &p);
+            draw_cumulation_graph(c.cr(), size[0], size[1], cum_in, cum_out, &p);
+            ASSERT_EQ(c.status(), CAIRO_STATUS_SUCCESS) << size[0] << " x " << size[1] << ", pointer at " << p.x
+                                                        << ", " << p.y;
+        }
+}
+
+// The window's graph draws inside its own rectangle: a smaller rectangle
+// than the surface leaves the rest of the surface as it was.
+TEST(PageGraphs, DrawsOnlyInsideItsRectangle)
+{
+    canvas c(400, 300);
+    cairo_set_source_rgb(c.cr(), 0, 0, 0);
+    cairo_paint(c.cr());
+    road_noise::inputs in;
+    in.rt_distance_observer = 0; // off the logarithmic axis
+    road_noise::memory kept;
+    const road_noise::results out = road_noise::compute(in, kept);
+    const graph_pointer pointer{299, 199};
+    cairo_translate(c.cr(), 50, 40);
+    draw_road_graph(c.cr(), 300, 200, in, kept, out, &pointer);
+    cairo_surface_t* surface = cairo_get_target(c.cr());
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int painted_outside = 0, painted_inside = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x);
+            const bool inside = x >= 50 && x < 350 && y >= 40 && y < 240;
+            if ((pixel & 0xFFFFFF) != 0)
+                ++(inside ? painted_inside : painted_outside);
+        }
+    EXPECT_EQ(painted_outside, 0);
+    EXPECT_EQ(painted_inside, 300 * 200) << "the page's colour fills the whole rectangle";
+}
+
+TEST(GraphPieces, ClipSegmentKeepsThePartInsideAndOnlyNumbers)
+{
+    struct clip_case {
+        double x0, y0, x1, y1;
+        bool visible;
+        double cx0, cy0, cx1, cy1; // the part inside, when visible
+    };
+    const clip_case cases[] = {
+        {10, 10, 90, 40, true, 10, 10, 90, 40},              // inside
+        {-50, 50, 150, 50, true, 0, 50, 100, 50},            // across
+        {50, -1e300, 50, 1e300, true, 50, 0, 50, 100},       // huge ends
+        {50, -inf, 50, inf, true, 50, 0, 50, 100},           // infinite ends
+        {0, 50, inf, 50, true, 0, 50, 100, 50},              // one infinite end
+        {-10, -10, -20, 200, false, 0, 0, 0, 0},             // beside
+        {150, 150, 300, 300, false, 0, 0, 0, 0},             // beyond
+        {nan_value, 10, 20, 20, false, 0, 0, 0, 0},          // not a number
+        {10, 10, 20, nan_value, false, 0, 0, 0, 0},
+    };
+    for (const clip_case& c : cases) {
+        double x0 = c.x0, y0 = c.y0, x1 = c.x1, y1 = c.y1;
+        const bool visible = clip_segment(x0, y0, x1, y1, 0, 0, 100, 100);
+        ASSERT_EQ(visible, c.visible) << c.x0 << ", " << c.y0 << " to " << c.x1 << ", " << c.y1;
+        if (!visible)
+            continue;
+        EXPECT_NEAR(x0, c.cx0, 1e-6);
+        EXPECT_NEAR(y0, c.cy0, 1e-6);
+        EXPECT_NEAR(x1, c.cx1, 1e-6);
+        EXPECT_NEAR(y1, c.cy1, 1e-6);
+    }
+}
+
+TEST(GraphPieces, DistanceAxisWidensToTakeInTheMarkedDistances)
+{
+    struct axis_case {
+        std::vector<double> marked;
+        double lower, upper;
+    };
+    const axis_case cases[] = {
+        {{}, 1, 2000},
+        {{50, 500, 1500}, 1, 2000},
+        {{0.1}, 0.05, 2000},
+        {{5000}, 1, 10000}, // 5,500 m rounds up to 10,000
+        {{0.5, 3000}, 0.2, 5000},
+        {{0, -3, nan_value, inf, 1e300, 1e-300}, 1, 2000}, // none can be on the axis
+    };
+    for (const axis_case& c : cases) {
+        const distance_range axis = distance_axis(c.marked);
+        EXPECT_EQ(axis.lower, c.lower) << c.marked.size() << " distances";
+        EXPECT_EQ(axis.upper, c.upper) << c.marked.size() << " distances";
+    }
+}
+
+} // namespace
