@@ -2,10 +2,11 @@
 // every text of the window differs from its English but for a short list
 // of texts that Dutch writes alike; key translations by value; the title,
 // dialogs, messages about files and the table of results in Dutch, with
-// numbers as each of them writes them.
+// numbers as each of them writes them; the report in Dutch.
 #include "gui_fixture.h"
 #include "io/calculation_file.h"
 #include "io/results_csv.h"
+#include "report/report_content.h"
 
 #include <glib/gstdio.h>
 
@@ -207,6 +208,23 @@ TEST(Dutch, TableOfResultsHasDutchLabelsAndUnitsWithDecimalPoints)
                             "f.noisecalc,railway,sp_qins_day_1,\"Categorie 1 (blokgeremde reizigerstreinen): "
                             "treinen per uur, dag\",8.0,treinen/h\n"})
         EXPECT_NE(rows.find(row), std::string::npos) << row;
+}
+
+TEST(Dutch, ReportInDutchWithDutchNumbers)
+{
+    calculation values;
+    values.industry.in_soundpower = 8; // Bakery
+    const page_content wind = describe_page(0, values);
+    EXPECT_EQ(wind.title, "Windturbine");
+    ASSERT_FALSE(wind.inputs.empty());
+    EXPECT_EQ(wind.inputs.front().label, "Deel 1: Bronvermogen Lw");
+    EXPECT_EQ(wind.inputs.front().value, "105,0");
+    ASSERT_FALSE(wind.formulas.empty());
+    EXPECT_EQ(wind.formulas.front(), "LAeq = Lw \u2212 11 \u2212 20 lg d \u2212 0,005 d;  Lden = LAeq + 4,7");
+    const std::string industry = page_as_text(describe_page(2, values));
+    EXPECT_NE(industry.find("Soort bron\tBakkerij (65 dB(A))\t\n"), std::string::npos) << industry;
+    const std::string road = page_as_text(describe_page(4, values));
+    EXPECT_NE(road.find("Motoren per uur, dag\t10\tmvt/h\n"), std::string::npos) << road;
 }
 
 } // namespace

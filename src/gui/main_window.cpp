@@ -519,7 +519,7 @@ bool main_window::export_pdf(const std::string& path, bool all_pages)
         page_setup_ = default_page_setup();
     const std::string failure = write_report_pdf(path, report_of(all_pages), paper_of(page_setup_));
     if (!failure.empty()) {
-        show_error("Could not export \u201c" + Glib::filename_display_basename(path) + "\u201d", failure);
+        show_error(format_text(_("Could not export \u201c%s\u201d"), Glib::filename_display_basename(path)), failure);
         return false;
     }
     return true;
@@ -554,7 +554,7 @@ void main_window::on_print()
         operation->set_print_settings(print_settings_);
     operation->set_unit(Gtk::UNIT_POINTS);
     operation->set_job_name(display_name());
-    operation->set_custom_tab_label("Report");
+    operation->set_custom_tab_label(_("Report"));
 
     // Which pages, chosen on a tab of the print dialog.
     bool all_pages = false;
@@ -562,9 +562,9 @@ void main_window::on_print()
     operation->signal_create_custom_widget().connect([&]() -> Gtk::Widget* {
         auto* box = Gtk::manage(new Gtk::VBox(false, 6));
         box->set_border_width(12);
-        auto* this_button = Gtk::manage(new Gtk::RadioButton("_This page", true));
+        auto* this_button = Gtk::manage(new Gtk::RadioButton(_("_This page"), true));
         Gtk::RadioButton::Group group = this_button->get_group();
-        all_button = Gtk::manage(new Gtk::RadioButton(group, "_All pages", true));
+        all_button = Gtk::manage(new Gtk::RadioButton(group, _("_All pages"), true));
         box->pack_start(*this_button, false, false);
         box->pack_start(*all_button, false, false);
         box->show_all();
@@ -589,20 +589,20 @@ void main_window::on_print()
             Gtk::PRINT_OPERATION_RESULT_APPLY)
             print_settings_ = operation->get_print_settings();
     } catch (const Glib::Error& error) {
-        show_error("Could not print", error.what());
+        show_error(_("Could not print"), error.what());
     }
 }
 
 void main_window::on_export_pdf()
 {
     commit_typing();
-    Gtk::FileChooserDialog chooser(*window_, "Export as PDF", Gtk::FILE_CHOOSER_ACTION_SAVE);
+    Gtk::FileChooserDialog chooser(*window_, _("Export as PDF"), Gtk::FILE_CHOOSER_ACTION_SAVE);
     chooser.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    chooser.add_button("_Export", Gtk::RESPONSE_ACCEPT);
+    chooser.add_button(_("_Export"), Gtk::RESPONSE_ACCEPT);
     chooser.set_default_response(Gtk::RESPONSE_ACCEPT);
     chooser.set_do_overwrite_confirmation(true);
     Gtk::FileFilter pdf;
-    pdf.set_name("PDF documents (*.pdf)");
+    pdf.set_name(_("PDF documents (*.pdf)"));
     pdf.add_pattern("*.pdf");
     pdf.add_mime_type("application/pdf");
     chooser.add_filter(pdf);
@@ -612,7 +612,7 @@ void main_window::on_export_pdf()
     chooser.set_current_name(stem + ".pdf");
     if (!file_.empty())
         chooser.set_current_folder(Glib::path_get_dirname(file_));
-    Gtk::CheckButton all_pages("Report _all pages", true);
+    Gtk::CheckButton all_pages(_("Report _all pages"), true);
     chooser.set_extra_widget(all_pages);
     all_pages.show();
     if (chooser.run() != Gtk::RESPONSE_ACCEPT)

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/translation.h"
+
 #ifndef NOISECALC_VERSION
 #define NOISECALC_VERSION "0"
 #endif
@@ -95,7 +97,7 @@ std::string report_heading(const std::string& file_name)
     char when[128];
     if (std::strftime(when, sizeof when, "%x %H:%M", &local) == 0)
         when[0] = '\0';
-    const std::string file = file_name.empty() ? std::string("Untitled") : file_name;
+    const std::string file = file_name.empty() ? std::string(_("Untitled")) : file_name;
     return std::string("noisecalc ") + NOISECALC_VERSION + " \u00b7 " + when + " \u00b7 " + file;
 }
 
@@ -128,7 +130,7 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
         const struct {
             const char* heading;
             const std::vector<report_row>* rows;
-        } groups[] = {{"Inputs", &page.inputs}, {"Results", &page.results}};
+        } groups[] = {{_("Inputs"), &page.inputs}, {_("Results"), &page.results}};
         for (const auto& group : groups) {
             item heading;
             heading.first = text_layout(context, group.heading, section_font, width);
@@ -240,7 +242,7 @@ std::string write_report_pdf(const std::string& path, const report_request& requ
     std::string temporary = path + ".XXXXXX";
     const int descriptor = g_mkstemp(&temporary[0]);
     if (descriptor < 0)
-        return std::string("the folder cannot be written to (") + std::strerror(errno) + ")";
+        return format_text(_("the folder cannot be written to (%s)"), std::strerror(errno));
     // The permissions of any new file (the temporary one is private).
     const mode_t mask = umask(0);
     umask(mask);
@@ -268,12 +270,12 @@ std::string write_report_pdf(const std::string& path, const report_request& requ
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         g_unlink(temporary.c_str());
-        return std::string("the document could not be written (") + cairo_status_to_string(status) + ")";
+        return format_text(_("the document could not be written (%s)"), cairo_status_to_string(status));
     }
     if (g_rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         g_unlink(temporary.c_str());
-        return "the document could not be put in place (" + reason + ")";
+        return format_text(_("the document could not be put in place (%s)"), reason);
     }
     return {};
 }
