@@ -7,6 +7,7 @@
 
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -258,6 +259,35 @@ TEST_F(Files, ClosingWithUnsavedChangesAsks)
         EXPECT_FALSE(close()) << "closes";
         EXPECT_EQ(answers.seen.size(), 1u);
     }
+}
+
+// Files saved or opened are offered under File > Open Recent: at once in a
+// window that is up, after its first paint in a window that just started
+// (where a file given on the command line opens), and not at all from a
+// window closed before then.
+TEST_F(Files, SavedAndOpenedFilesAreOfferedUnderOpenRecent)
+{
+    ASSERT_TRUE(window->save_to(path("saved.noisecalc")));
+    {
+        Glib::RefPtr<Gtk::Builder> other = Gtk::Builder::create();
+        other->add_from_file("glade/varkelin.ui");
+        main_window closed(other);
+        ASSERT_TRUE(closed.save_to(path("closed.noisecalc")));
+    }
+    settle();
+    write(path("opened.noisecalc"), read(path("saved.noisecalc")));
+    ASSERT_TRUE(window->open_file(path("opened.noisecalc")));
+
+    gtk_widget_activate(GTK_WIDGET(widget<Gtk::MenuItem>("menu_open_recent")->gobj()));
+    std::vector<std::string> offered;
+    for (Gtk::Widget* item : widget<Gtk::Menu>("menu_recent_list")->get_children())
+        offered.push_back(item->get_tooltip_text());
+    const auto is_offered = [&](const char* name) {
+        return std::find(offered.begin(), offered.end(), Glib::filename_display_name(path(name))) != offered.end();
+    };
+    EXPECT_TRUE(is_offered("saved.noisecalc"));
+    EXPECT_TRUE(is_offered("opened.noisecalc"));
+    EXPECT_FALSE(is_offered("closed.noisecalc"));
 }
 
 } // namespace

@@ -389,17 +389,28 @@ void main_window::on_about()
 
 void main_window::remember_recent(const std::string& path)
 {
-    if (!recent_)
-        recent_ = Gtk::RecentManager::get_default();
-    Gtk::RecentManager::Data data;
-    data.mime_type = mime_type;
-    data.app_name = "noisecalc";
-    data.app_exec = "noisecalc %f";
-    try {
-        recent_->add_item(Glib::filename_to_uri(path), data);
-    } catch (const Glib::Error&) {
-        // A path that makes no address is left out of the list.
-    }
+    const auto add = [this, path] {
+        if (!recent_)
+            recent_ = Gtk::RecentManager::get_default();
+        Gtk::RecentManager::Data data;
+        data.mime_type = mime_type;
+        data.app_name = "noisecalc";
+        data.app_exec = "noisecalc %f";
+        try {
+            recent_->add_item(Glib::filename_to_uri(path), data);
+        } catch (const Glib::Error&) {
+            // A path that makes no address is left out of the list.
+        }
+        return false;
+    };
+    // The list is read whole (every program's recent files) at its first
+    // use and written back after a change. For a file given on the command
+    // line, opened before the window's first paint, that waits with the
+    // icon until the window is on screen, and goes with the window.
+    if (set_icon_.connected())
+        Glib::signal_idle().connect(sigc::track_obj(add, *window_), Glib::PRIORITY_LOW);
+    else
+        add();
 }
 
 void main_window::fill_recent_menu()
