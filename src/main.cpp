@@ -2,7 +2,7 @@
 // without one.
 #include "gui/main_window.h"
 #include "io/results_csv.h"
-#include "report/report.h"
+#include "report/report_graphs.h"
 
 #include <clocale>
 #include <cstdio>
@@ -80,6 +80,7 @@ int write_report(const options& chosen)
         if (only < 0 || page == only)
             request.pages.push_back(describe_page(page, reading.file->values));
     request.heading = report_heading(Glib::path_get_basename(chosen.report));
+    request.graph = report_graphs(reading.file->values);
     const std::string failure = write_report_pdf(from_caller(chosen.output), request);
     if (!failure.empty())
         return fail(chosen.output, failure);

@@ -1,5 +1,7 @@
 #include "gui/main_window.h"
 
+#include "report/report_graphs.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -311,6 +313,38 @@ void main_window::on_save()
         save_to(file_);
 }
 
+std::string main_window::choose_target(Gtk::FileChooserDialog& chooser, const std::string& extension)
+{
+    const auto ends_with_extension = [&extension](const std::string& name) {
+        return name.size() >= extension.size() &&
+               g_ascii_strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0;
+    };
+    std::string path;
+    while (path.empty()) {
+        if (chooser.run() != Gtk::RESPONSE_ACCEPT)
+            return {};
+        path = chooser.get_filename();
+        if (ends_with_extension(path))
+            break;
+        // The extension is added; the chooser asked about the name without
+        // it, so a file with the full name is asked about here.
+        path += extension;
+        if (!Glib::file_test(path, Glib::FILE_TEST_EXISTS))
+            break;
+        Gtk::MessageDialog question(chooser,
+                                    format_text(_("A file named \u201c%s\u201d already exists. Do you want "
+                                                  "to replace it?"),
+                                                Glib::filename_display_basename(path)),
+                                    false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE, true);
+        question.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+        question.add_button(_("_Replace"), Gtk::RESPONSE_ACCEPT);
+        if (question.run() != Gtk::RESPONSE_ACCEPT)
+            path.clear();
+    }
+    chooser.hide();
+    return path;
+}
+
 void main_window::on_save_as()
 {
     commit_typing();
@@ -327,30 +361,9 @@ void main_window::on_save_as()
     } else {
         chooser.set_filename(file_);
     }
-    std::string path;
-    while (path.empty()) {
-        if (chooser.run() != Gtk::RESPONSE_ACCEPT)
-            return;
-        path = chooser.get_filename();
-        if (has_extension(path))
-            break;
-        // The extension is added; the chooser asked about the name without
-        // it, so a file with the full name is asked about here.
-        path += calculation_file_extension;
-        if (!Glib::file_test(path, Glib::FILE_TEST_EXISTS))
-            break;
-        Gtk::MessageDialog question(chooser,
-                                    format_text(_("A file named \u201c%s\u201d already exists. Do you want "
-                                                  "to replace it?"),
-                                                Glib::filename_display_basename(path)),
-                                    false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE, true);
-        question.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-        question.add_button(_("_Replace"), Gtk::RESPONSE_ACCEPT);
-        if (question.run() != Gtk::RESPONSE_ACCEPT)
-            path.clear();
-    }
-    chooser.hide();
-    save_to(path);
+    const std::string path = choose_target(chooser, calculation_file_extension);
+    if (!path.empty())
+        save_to(path);
 }
 
 void main_window::on_quit()
@@ -520,6 +533,7 @@ report_request main_window::report_of(bool all_pages)
     for (int page = 0; page < report_page_count; ++page)
         if (all_pages || page == notebook->get_current_page())
             request.pages.push_back(describe_page(page, values, road.kept));
+    request.graph = report_graphs(values, road.kept);
     request.heading = report_heading(file_.empty() ? std::string() : display_name());
     return request;
 }
@@ -626,12 +640,7 @@ void main_window::on_export_pdf()
     Gtk::CheckButton all_pages(_("Report _all pages"), true);
     chooser.set_extra_widget(all_pages);
     all_pages.show();
-    if (chooser.run() != Gtk::RESPONSE_ACCEPT)
-        return;
-    std::string path = chooser.get_filename();
-    const bool all = all_pages.get_active();
-    chooser.hide();
-    if (path.size() < 4 || g_ascii_strcasecmp(path.c_str() + path.size() - 4, ".pdf") != 0)
-        path += ".pdf";
-    export_pdf(path, all);
+    const std::string path = choose_target(chooser, ".pdf");
+    if (!path.empty())
+        export_pdf(path, all_pages.get_active());
 }

@@ -86,6 +86,9 @@ private:
     void remember_recent(const std::string& path);
     void fill_recent_menu();
     void commit_typing();
+    // Runs a chooser for a file to write until a name is chosen, with the
+    // extension added when missing; empty when cancelled.
+    std::string choose_target(Gtk::FileChooserDialog& chooser, const std::string& extension);
 
     Glib::RefPtr<Gtk::Builder> builder_;
     Gtk::Window* window_ = nullptr;

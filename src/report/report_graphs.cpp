@@ -1,0 +1,35 @@
+#include "report/report_graphs.h"
+
+#include "draw/page_graphs.h"
+
+report_graph_painter report_graphs(const calculation& values, const road_noise::memory& road_memory)
+{
+    return [values, road_memory](cairo_t* cr, double width, double height, int page) {
+        graph_look look;
+        look.resolution = 72; // one unit is a point on a sheet
+        switch (page) {
+        case 0:
+            draw_wind_graph(cr, width, height, values.wind, wind::compute(values.wind), nullptr, look);
+            break;
+        case 1:
+            draw_cumulation_graph(cr, width, height, values.cumulation, cum::compute(values.cumulation), nullptr,
+                                  look);
+            break;
+        case 2:
+            draw_industry_graph(cr, width, height, values.industry, industrial::compute(values.industry), nullptr,
+                                look);
+            break;
+        case 3:
+            draw_railway_graph(cr, width, height, values.railway, rail::compute(values.railway), nullptr, look);
+            break;
+        case 4: {
+            road_noise::memory kept = road_memory;
+            const road_noise::results shown = road_noise::compute(values.road, kept);
+            draw_road_graph(cr, width, height, values.road, kept, shown, nullptr, look);
+            break;
+        }
+        default:
+            break;
+        }
+    };
+}
