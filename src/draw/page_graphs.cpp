@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/translation.h"
+
 namespace {
 
 // The pages' backgrounds, as the window paints them.
@@ -52,7 +54,7 @@ std::string input_format(const page_field<Inputs> (&fields)[N], const char* id)
 distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
 {
     distance_graph g;
-    g.distance_title = "Distance to the turbine (m)";
+    g.distance_title = _("Distance to the turbine (m)");
     g.level_title = "Lden (dB)";
     g.page = wind_page;
     g.plot = plot_of(wind_page);
@@ -71,7 +73,7 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
     for (const auto& s : sections) {
         const graph_colour colour = section_colours[s.section - 1];
         const double soundpower = s.soundpower;
-        const std::string name = "Section " + std::to_string(s.section);
+        const std::string name = format_text(_("Section %s"), std::to_string(s.section));
         g.curves.push_back({name + ", Lw " + nc_format(power, soundpower) + " dB(A)", colour,
                             format_of(wind::result_formats, s.lden_id),
                             [soundpower](double d) { return wind::lden_at(soundpower, d); }, name});
@@ -83,9 +85,9 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
         m.levels.push_back({g.curves.size() - 1, s.lden_id});
         g.markers.push_back(m);
     }
-    g.lines.push_back({"Section 2, wanted Lden", section_colours[1], in.wt_lden_2});
+    g.lines.push_back({_("Section 2, wanted Lden"), section_colours[1], in.wt_lden_2});
     distance_marker wanted;
-    wanted.name = "Section 2";
+    wanted.name = format_text(_("Section %s"), "2");
     wanted.colour = section_colours[1];
     wanted.distance = in.wt_distance_2;
     wanted.distance_format = input_format(wind::fields, "wt_distance_2");
@@ -97,8 +99,8 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
 bar_graph cumulation_graph(const cum::inputs&, const cum::results& out)
 {
     bar_graph g;
-    g.level_title = "Equivalent road-traffic level (dB)";
-    g.share_title = "Highly annoyed";
+    g.level_title = _("Equivalent road-traffic level (dB)");
+    g.share_title = _("Highly annoyed");
     g.page = cumulation_page;
     g.plot = plot_of(cumulation_page);
     g.share_colour = graph_colour_of("#8F2020");
@@ -110,23 +112,23 @@ bar_graph cumulation_graph(const cum::inputs&, const cum::results& out)
         double cum::results::*share;
         const char* share_id;
     } bars[] = {
-        {"Road traffic", &cum::results::cum_annoyed_rt, "cum_annoyed_rt", &cum::results::cum_highly_road,
+        {N_("Road traffic"), &cum::results::cum_annoyed_rt, "cum_annoyed_rt", &cum::results::cum_highly_road,
          "cum_highly_road"},
-        {"Railway", &cum::results::cum_annoyed_tn, "cum_annoyed_tn", &cum::results::cum_highly_train,
+        {N_("Railway"), &cum::results::cum_annoyed_tn, "cum_annoyed_tn", &cum::results::cum_highly_train,
          "cum_highly_train"},
-        {"Aircraft", &cum::results::cum_annoyed_an, "cum_annoyed_an", &cum::results::cum_highly_air,
+        {N_("Aircraft"), &cum::results::cum_annoyed_an, "cum_annoyed_an", &cum::results::cum_highly_air,
          "cum_highly_air"},
-        {"Industry", &cum::results::cum_annoyed_in, "cum_annoyed_in", &cum::results::cum_highly_industry,
+        {N_("Industry"), &cum::results::cum_annoyed_in, "cum_annoyed_in", &cum::results::cum_highly_industry,
          "cum_highly_industry"},
-        {"Impulse noise", &cum::results::cum_annoyed_imp, "cum_annoyed_imp", &cum::results::cum_highly_impuls,
+        {N_("Impulse noise"), &cum::results::cum_annoyed_imp, "cum_annoyed_imp", &cum::results::cum_highly_impuls,
          "cum_highly_impuls"},
-        {"Wind turbines", &cum::results::cum_annoyed_wt, "cum_annoyed_wt", &cum::results::cum_highly_wind,
+        {N_("Wind turbines"), &cum::results::cum_annoyed_wt, "cum_annoyed_wt", &cum::results::cum_highly_wind,
          "cum_highly_wind"},
-        {"Cumulative level", &cum::results::cum_result, "cum_result", &cum::results::cum_result2, "cum_result2"},
+        {N_("Cumulative level"), &cum::results::cum_result, "cum_result", &cum::results::cum_result2, "cum_result2"},
     };
     for (const auto& b : bars) {
         const bool cumulative = b.level == &cum::results::cum_result;
-        g.bars.push_back({b.name, cumulative ? graph_colour_of("#33E9E9") : source, out.*b.level,
+        g.bars.push_back({_(b.name), cumulative ? graph_colour_of("#33E9E9") : source, out.*b.level,
                           format_of(cum::result_formats, b.level_id), b.level_id, out.*b.share,
                           format_of(cum::result_formats, b.share_id), b.share_id});
     }
@@ -136,15 +138,15 @@ bar_graph cumulation_graph(const cum::inputs&, const cum::results& out)
 distance_graph industry_graph(const industrial::inputs& in, const industrial::results&)
 {
     distance_graph g;
-    g.distance_title = "Distance to the source (m)";
-    g.level_title = "Level (dB(A))";
+    g.distance_title = _("Distance to the source (m)");
+    g.level_title = _("Level (dB(A))");
     g.page = industry_page;
     g.plot = plot_of(industry_page);
-    g.curves.push_back({"Level at the observer", industry_colour,
+    g.curves.push_back({_("Level at the observer"), industry_colour,
                         format_of(industrial::result_formats, "industry_output"),
                         [in](double d) { return industrial::level_at(in, d); }});
     distance_marker observer;
-    observer.name = "Observer";
+    observer.name = _("Observer");
     observer.colour = observer_colour;
     observer.distance = in.in_distance;
     observer.distance_format = input_format(industrial::fields, "in_distance");
@@ -156,17 +158,17 @@ distance_graph industry_graph(const industrial::inputs& in, const industrial::re
 distance_graph railway_graph(const rail::inputs& in, const rail::results& out)
 {
     distance_graph g;
-    g.distance_title = "Distance to the track (m)";
-    g.level_title = "Level (dB(A))";
+    g.distance_title = _("Distance to the track (m)");
+    g.level_title = _("Level (dB(A))");
     g.page = railway_page;
     g.plot = plot_of(railway_page);
     g.band_colour = rail::level_colour;
     g.curves.push_back({"Lden", lden_colour, format_of(rail::result_formats, "sp_lden_dba"),
                         [in, out](double d) { return rail::lden_at(in, out, d); }});
-    g.curves.push_back({"Night level", night_colour, format_of(rail::result_formats, "sp_night_dba"),
+    g.curves.push_back({_("Night level"), night_colour, format_of(rail::result_formats, "sp_night_dba"),
                         [in, out](double d) { return rail::night_at(in, out, d); }});
     distance_marker observer;
-    observer.name = "Observer";
+    observer.name = _("Observer");
     observer.colour = observer_colour;
     observer.distance = in.sp_dist_obs;
     observer.distance_format = input_format(rail::fields, "sp_dist_obs");
@@ -179,8 +181,8 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
                           const road_noise::results& out)
 {
     distance_graph g;
-    g.distance_title = "Distance to the road (m)";
-    g.level_title = "Level (dB)";
+    g.distance_title = _("Distance to the road (m)");
+    g.level_title = _("Level (dB)");
     g.page = road_page;
     g.plot = plot_of(road_page);
     g.band_colour = road_noise::level_colour;
@@ -190,19 +192,19 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
     const road_noise::emission e = road_noise::compute_emission(in, again);
     g.curves.push_back({"Lden", lden_colour, format_of(road_noise::result_formats, "rt_total_etmaal"),
                         [in, e](double d) { return road_noise::received_at(in, e, d).lden; }});
-    g.curves.push_back({"Night level", night_colour, format_of(road_noise::result_formats, "rt_total_night"),
+    g.curves.push_back({_("Night level"), night_colour, format_of(road_noise::result_formats, "rt_total_night"),
                         [in, e](double d) { return road_noise::received_at(in, e, d).night; }});
     distance_marker observer;
-    observer.name = "Observer";
+    observer.name = _("Observer");
     observer.colour = observer_colour;
     observer.distance = in.rt_distance_observer;
     observer.distance_format = input_format(road_noise::fields, "rt_distance_observer");
     observer.levels = {{0, "rt_total_etmaal"}, {1, "rt_total_night"}};
     g.markers.push_back(observer);
     if (road_noise::background_given(in.rt_back_lden)) {
-        g.lines.push_back({"Background level", background_colour, in.rt_back_lden});
+        g.lines.push_back({_("Background level"), background_colour, in.rt_back_lden});
         distance_marker background;
-        background.name = "Background";
+        background.name = _("Background");
         background.colour = background_colour;
         background.distance = out.rt_back_distance;
         background.distance_format = format_of(road_noise::result_formats, "rt_back_distance");

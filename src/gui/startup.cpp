@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/translation.h"
+
 std::string page_widget_id(const char* prefix, int page) { return prefix + std::to_string(page); }
 
 // ---- Fixed colours ---------------------------------------------------------
@@ -106,7 +108,8 @@ public:
     {
         if (problems_.empty())
             return {};
-        return "WidgetError: ./glade/varkelin.ui lacks or mistypes " + problems_;
+        // The prefix is the same in every language.
+        return "WidgetError: " + format_text(_("%s lacks or mistypes %s"), "./glade/varkelin.ui", problems_);
     }
 
 private:
@@ -270,7 +273,7 @@ void check_markup(const std::string& path)
         }
         return none;
     };
-    const char* const after_root = "has more than blanks and comments after its end tag </interface>";
+    const char* const after_root = N_("has more than blanks and comments after its end tag </interface>");
 
     bool element_seen = false;
     int interfaces_open = 0;
@@ -286,11 +289,11 @@ void check_markup(const std::string& path)
             break;
         const char kind = open + 1 < text.size() ? text[open + 1] : '\0';
         if (kind == '!' && starts(open, "<!--")) {
-            at = past("-->", open + 4, "ends inside a comment: the file is cut short");
+            at = past("-->", open + 4, N_("ends inside a comment: the file is cut short"));
         } else if (kind == '!' && starts(open, "<![CDATA[")) {
-            at = past("]]>", open + 9, "ends inside character data: the file is cut short");
+            at = past("]]>", open + 9, N_("ends inside character data: the file is cut short"));
         } else if (kind == '?') {
-            at = past("?>", open + 2, "ends inside a processing instruction: the file is cut short");
+            at = past("?>", open + 2, N_("ends inside a processing instruction: the file is cut short"));
         } else if (root_closed) {
             problem = after_root;
         } else if (kind == '/') {
@@ -310,10 +313,10 @@ void check_markup(const std::string& path)
         }
     }
     if (!problem && !root_closed)
-        problem = element_seen ? "ends before its end tag </interface>: the file is cut short"
-                               : "is empty: it holds no element";
+        problem = element_seen ? N_("ends before its end tag </interface>: the file is cut short")
+                               : N_("is empty: it holds no element");
     if (problem)
-        throw Glib::MarkupError(Glib::MarkupError::PARSE, path + " " + problem);
+        throw Glib::MarkupError(Glib::MarkupError::PARSE, path + " " + _(problem));
 }
 
 int load_description(Glib::RefPtr<Gtk::Builder>& builder)
