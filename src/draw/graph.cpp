@@ -9,6 +9,86 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
+
+// Texts laid out in one Pango context with a graph's look, kept from one
+// drawing to the next.
+struct graph_text_cache {
+    // Texts beyond this many are let go all at once: the figures of a page
+    // change with its inputs, the rest stays.
+    static constexpr std::size_t most_texts = 256;
+
+    PangoContext* context = nullptr;
+    std::string look_key;
+    cairo_matrix_t matrix{};
+    std::unordered_map<std::string, PangoLayout*> layouts;
+
+    graph_text_cache() = default;
+    graph_text_cache(const graph_text_cache&) = delete;
+    graph_text_cache& operator=(const graph_text_cache&) = delete;
+    ~graph_text_cache()
+    {
+        forget();
+        if (context)
+            g_object_unref(context);
+    }
+
+    void forget()
+    {
+        for (auto& kept : layouts)
+            g_object_unref(kept.second);
+        layouts.clear();
+    }
+
+    // A context for this look, made afresh when the look changed.
+    void use(const graph_look& look)
+    {
+        char key[64];
+        std::snprintf(key, sizeof key, "|%.17g|%lu", look.resolution,
+                      look.font_options ? cairo_font_options_hash(look.font_options) : 0UL);
+        if (context && look_key == look.font + key)
+            return;
+        forget();
+        if (context)
+            g_object_unref(context);
+        context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        pango_cairo_context_set_resolution(context, look.resolution > 0 ? look.resolution : 96);
+        if (look.font_options)
+            pango_cairo_context_set_font_options(context, look.font_options);
+        PangoFontDescription* font = pango_font_description_from_string(look.font.c_str());
+        pango_context_set_font_description(context, font);
+        pango_font_description_free(font);
+        look_key = look.font + key;
+        cairo_matrix_init_identity(&matrix);
+    }
+
+    // Follows the transformation of a context drawn on. Updating the Pango
+    // context lays every kept text out again, so it is updated only when
+    // the transformation differs from the last one.
+    void follow(cairo_t* cr)
+    {
+        cairo_matrix_t now;
+        cairo_get_matrix(cr, &now);
+        if (now.xx == matrix.xx && now.yx == matrix.yx && now.xy == matrix.xy && now.yy == matrix.yy &&
+            now.x0 == matrix.x0 && now.y0 == matrix.y0)
+            return;
+        pango_cairo_update_context(cr, context);
+        matrix = now;
+    }
+
+    PangoLayout* layout(const std::string& text)
+    {
+        const auto found = layouts.find(text);
+        if (found != layouts.end())
+            return found->second;
+        if (layouts.size() >= most_texts)
+            forget();
+        PangoLayout* made = pango_layout_new(context);
+        pango_layout_set_text(made, text.data(), static_cast<int>(text.size()));
+        layouts.emplace(text, made);
+        return made;
+    }
+};
 
 namespace {
 
@@ -88,22 +168,32 @@ struct text_size {
     double height;
 };
 
-// Writes text with Pango in the graph's font; one layout for all of it.
+// Writes text with Pango in the graph's font. Laying a text out costs more
+// than the rest of writing it: with texts kept from drawing to drawing (of
+// a graph_cache) each text is laid out once in one Pango context for as long
+// as the look stays; without, one layout serves all texts of a drawing and
+// keeps the text last measured, which is mostly the one written next.
 class text_writer {
 public:
-    text_writer(cairo_t* cr, const graph_look& look) : cr_(cr), layout_(pango_cairo_create_layout(cr))
+    text_writer(cairo_t* cr, const graph_look& look, graph_text_cache* kept = nullptr)
+        : cr_(cr), look_(look), kept_(kept)
     {
-        PangoContext* context = pango_layout_get_context(layout_);
-        pango_cairo_context_set_resolution(context, look.resolution > 0 ? look.resolution : 96);
-        if (look.font_options)
-            pango_cairo_context_set_font_options(context, look.font_options);
-        pango_layout_context_changed(layout_);
-        PangoFontDescription* font = pango_font_description_from_string(look.font.c_str());
-        pango_layout_set_font_description(layout_, font);
-        pango_font_description_free(font);
+        if (kept_) {
+            kept_->use(look);
+            kept_->follow(cr);
+        } else {
+            layout_ = pango_cairo_create_layout(cr);
+            configure(pango_layout_get_context(layout_), look);
+            pango_layout_context_changed(layout_);
+            set_font(layout_, look);
+        }
         line_height_ = measure("0.9").height;
     }
-    ~text_writer() { g_object_unref(layout_); }
+    ~text_writer()
+    {
+        if (layout_)
+            g_object_unref(layout_);
+    }
     text_writer(const text_writer&) = delete;
     text_writer& operator=(const text_writer&) = delete;
 
@@ -111,9 +201,8 @@ public:
 
     text_size measure(const std::string& text)
     {
-        pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
         int width = 0, height = 0;
-        pango_layout_get_pixel_size(layout_, &width, &height);
+        pango_layout_get_pixel_size(layout_for(text), &width, &height);
         return {static_cast<double>(width), static_cast<double>(height)};
     }
 
@@ -123,29 +212,64 @@ public:
     {
         const text_size size = measure(text);
         cairo_move_to(cr_, safe(x - xalign * size.width), safe(y - yalign * size.height));
-        pango_cairo_show_layout(cr_, layout_);
+        pango_cairo_show_layout(cr_, layout_for(text));
         return size;
     }
 
     // Writes text turned a quarter to the left (reading upward), centred on
-    // (x, y).
+    // (x, y), in a layout of its own: turning a shared context would lay out
+    // every other text again.
     void write_upward(const std::string& text, double x, double y)
     {
-        const text_size size = measure(text);
         cairo_save(cr_);
-        cairo_translate(cr_, safe(x - size.height / 2), safe(y + size.width / 2));
+        PangoLayout* turned = pango_cairo_create_layout(cr_);
+        configure(pango_layout_get_context(turned), look_);
+        pango_layout_context_changed(turned);
+        set_font(turned, look_);
+        pango_layout_set_text(turned, text.data(), static_cast<int>(text.size()));
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(turned, &width, &height);
+        cairo_translate(cr_, safe(x - height / 2.0), safe(y + width / 2.0));
         cairo_rotate(cr_, -M_PI / 2);
-        pango_cairo_update_layout(cr_, layout_);
+        pango_cairo_update_layout(cr_, turned);
         cairo_move_to(cr_, 0, 0);
-        pango_cairo_show_layout(cr_, layout_);
+        pango_cairo_show_layout(cr_, turned);
+        g_object_unref(turned);
         cairo_restore(cr_);
-        pango_cairo_update_layout(cr_, layout_);
+    }
+
+    static void configure(PangoContext* context, const graph_look& look)
+    {
+        pango_cairo_context_set_resolution(context, look.resolution > 0 ? look.resolution : 96);
+        if (look.font_options)
+            pango_cairo_context_set_font_options(context, look.font_options);
+    }
+
+    static void set_font(PangoLayout* layout, const graph_look& look)
+    {
+        PangoFontDescription* font = pango_font_description_from_string(look.font.c_str());
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
     }
 
 private:
+    PangoLayout* layout_for(const std::string& text)
+    {
+        if (kept_)
+            return kept_->layout(text);
+        if (text != current_) {
+            current_ = text;
+            pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+        }
+        return layout_;
+    }
+
     cairo_t* cr_;
-    PangoLayout* layout_;
+    const graph_look& look_;
+    graph_text_cache* kept_;
+    PangoLayout* layout_ = nullptr;
     double line_height_ = 0;
+    std::string current_;
 };
 
 struct box {
@@ -211,15 +335,49 @@ void write_label(cairo_t* cr, text_writer& text, const std::string& words, const
     text.write(words, where.left, where.top, 0, 0);
 }
 
+// A point in a white ring; two fills, which cost less than a stroke, of
+// circles flattened coarsely, which cost less than fine ones and look the
+// same at this size.
 void dot(cairo_t* cr, double x, double y, const graph_colour& colour, double radius)
 {
-    cairo_new_sub_path(cr);
+    cairo_save(cr);
+    cairo_set_tolerance(cr, 0.25);
+    cairo_new_path(cr);
+    cairo_arc(cr, safe(x), safe(y), radius + 1, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
     cairo_arc(cr, safe(x), safe(y), radius, 0, 2 * M_PI);
     set_colour(cr, colour);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// Dashes along a line across or down the graph, filled as rectangles of the
+// line's width on whole pixels: far cheaper than a dashed stroke.
+void dashes_across(cairo_t* cr, double y, double from, double to, double thickness, double on, double off,
+                   const graph_colour& colour)
+{
+    if (!(std::isfinite(y) && to > from))
+        return;
+    y = std::round(y - thickness / 2);
+    from = std::round(from);
+    for (double x = from; x < to; x += on + off)
+        cairo_rectangle(cr, safe(x), safe(y), std::min(on, std::round(to) - x), thickness);
+    set_colour(cr, colour);
+    cairo_fill(cr);
+}
+
+void dashes_down(cairo_t* cr, double x, double from, double to, double thickness, double on, double off,
+                 const graph_colour& colour)
+{
+    if (!(std::isfinite(x) && to > from))
+        return;
+    x = std::round(x - thickness / 2);
+    from = std::round(from);
+    for (double y = from; y < to; y += on + off)
+        cairo_rectangle(cr, safe(x), safe(y), thickness, std::min(on, std::round(to) - y));
+    set_colour(cr, colour);
+    cairo_fill(cr);
 }
 
 // ---- Axes -------------------------------------------------------------------
@@ -323,8 +481,10 @@ void stroke_polyline(cairo_t* cr, const std::vector<double>& xs, const std::vect
     cairo_stroke(cr);
 }
 
-// The number of samples of a curve across a plot this wide.
-std::size_t samples_for(double width) { return static_cast<std::size_t>(clamp(width / 2, 48, 1000)); }
+// The number of samples of a curve across a plot this wide: a point every
+// ten pixels or so draws the smooth curves of the pages without visible
+// corners, and each point costs a join in Cairo's stroke.
+std::size_t samples_for(double width) { return static_cast<std::size_t>(clamp(width / 10, 32, 200)); }
 
 // The distances at which the curves are sampled: evenly on the logarithmic
 // axis, with every marked distance on it among them, so that each curve
@@ -378,28 +538,20 @@ double legend(cairo_t* cr, text_writer& text, const std::vector<legend_entry>& e
             y += row;
         }
         if (draw) {
-            set_colour(cr, e.colour);
-            cairo_set_line_width(cr, 2.5);
+            const double middle = std::round(y + row / 2);
             if (e.dashed) {
-                const double dashes[] = {6, 3};
-                cairo_set_dash(cr, dashes, 2, 0);
+                dashes_across(cr, middle, x, x + sample_length, 2, 6, 3, e.colour);
+            } else {
+                set_colour(cr, e.colour);
+                cairo_rectangle(cr, safe(x), safe(middle - 1.5), sample_length, 3);
+                cairo_fill(cr);
             }
-            cairo_move_to(cr, safe(x), safe(y + row / 2));
-            cairo_line_to(cr, safe(x + sample_length), safe(y + row / 2));
-            cairo_stroke(cr);
-            cairo_set_dash(cr, nullptr, 0, 0);
             set_colour(cr, ink);
             text.write(e.name, x + sample_length + 4, y + row / 2, 0, 0.5);
         }
         x += width + 14;
     }
     return entries.empty() ? top : y + row;
-}
-
-void set_dashed(cairo_t* cr, double on, double off)
-{
-    const double dashes[] = {on, off};
-    cairo_set_dash(cr, dashes, 2, 0);
 }
 
 // Graph sides that are not numbers, not positive or too large are taken
@@ -524,77 +676,101 @@ distance_range distance_axis(const std::vector<double>& marked)
     return axis;
 }
 
-std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
-                                            const distance_graph& graph, const graph_look& look,
-                                            const graph_pointer* pointer)
+graph_cache::graph_cache() = default;
+
+graph_cache::~graph_cache()
 {
-    std::vector<graph_mark> marks;
-    if (!usable_size(width, height))
-        return marks;
-    cairo_save(cr);
+    if (surface_)
+        cairo_surface_destroy(surface_);
+}
+
+graph_text_cache& graph_cache::texts()
+{
+    if (!texts_)
+        texts_ = std::make_unique<graph_text_cache>();
+    return *texts_;
+}
+
+// Lays the parts of a graph that stay the same under each drawing: from the
+// cache when its key is the same, otherwise drawn (into the cache, when
+// there is one).
+void graph_cache::lay_under(cairo_t* cr, double width, double height, const std::string& key,
+                            const std::function<void(cairo_t*)>& draw)
+{
+    if (!surface_ || key != key_) {
+        if (surface_)
+            cairo_surface_destroy(surface_);
+        surface_ = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR,
+                                                static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+        cairo_t* layer = cairo_create(surface_);
+        draw(layer);
+        cairo_destroy(layer);
+        key_ = key;
+        ++drawn_;
+    }
+    cairo_set_source_surface(cr, surface_, 0, 0);
     cairo_rectangle(cr, 0, 0, width, height);
-    cairo_clip(cr);
-    draw_background(cr, width, height, graph.page);
-    text_writer text(cr, look);
-    const double line = text.line_height();
+    cairo_fill(cr);
+}
 
-    // The distance axis and the samples of every curve on it.
-    std::vector<double> marked;
-    for (const distance_marker& m : graph.markers)
-        marked.push_back(m.distance);
-    const distance_range axis = distance_axis(marked);
-    const std::vector<double> at = sample_distances(axis, samples_for(width), marked);
-    std::vector<std::vector<double>> levels(graph.curves.size());
-    std::vector<double> all_levels;
-    for (std::size_t c = 0; c < graph.curves.size(); ++c) {
-        levels[c].reserve(at.size());
-        for (double d : at)
-            levels[c].push_back(graph.curves[c].level_at(d));
-        all_levels.insert(all_levels.end(), levels[c].begin(), levels[c].end());
-    }
-    for (const level_line& l : graph.lines)
-        all_levels.push_back(l.level);
-    // The figures at the markers, computed once for the axis and the labels.
-    std::vector<std::vector<double>> marked_levels(graph.markers.size());
-    for (std::size_t m = 0; m < graph.markers.size(); ++m)
-        for (const marked_level& ml : graph.markers[m].levels) {
-            const double v = ml.curve < graph.curves.size() ? graph.curves[ml.curve].level_at(graph.markers[m].distance)
-                                                            : not_a_number;
-            marked_levels[m].push_back(v);
-            all_levels.push_back(v);
-        }
+namespace {
 
-    // The legend across the top; the axes below it.
-    std::vector<legend_entry> entries;
-    for (const distance_curve& c : graph.curves)
-        entries.push_back({c.name, c.colour, false});
-    for (const level_line& l : graph.lines)
-        entries.push_back({l.name, l.colour, true});
-    const double legend_bottom = legend(cr, text, entries, padding, width - padding, padding, false);
-    const double top = legend_bottom + padding;
-    const double bottom = height - (2 * line + padding + 4);
-    const level_range range = level_axis(all_levels, (bottom - top) / (2.2 * line));
+// Lays the unchanging parts under a graph, kept in the cache or drawn.
+void lay_unchanging(cairo_t* cr, graph_cache* cache, double width, double height, const std::string& key,
+                    const std::function<void(cairo_t*)>& draw)
+{
+    if (cache)
+        cache->lay_under(cr, width, height, key, draw);
+    else
+        draw(cr);
+}
+
+// What a key of the unchanging parts holds beside the graph's own figures:
+// the surface drawn on, the look of the text and the size.
+std::string key_of(cairo_t* cr, const graph_look& look, double width, double height)
+{
+    char text[nc_text_size];
+    cairo_surface_t* target = cairo_get_target(cr);
+    std::snprintf(text, sizeof text, "%d %p %s %.17g %lu %.17g %.17g %s|", static_cast<int>(cairo_surface_get_type(target)),
+                  static_cast<void*>(cairo_surface_get_device(target)), look.font.c_str(), look.resolution,
+                  look.font_options ? cairo_font_options_hash(look.font_options) : 0UL, width, height,
+                  formatted("%g", 0.5).c_str());
+    return text;
+}
+
+void add_to_key(std::string& key, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g|", value);
+    key += text;
+}
+
+void add_to_key(std::string& key, const graph_colour& c)
+{
+    add_to_key(key, c.red);
+    add_to_key(key, c.green);
+    add_to_key(key, c.blue);
+}
+
+// Where everything of a distance graph goes.
+struct distance_layout {
+    double width, height;
+    distance_range axis;
+    level_range range;
     std::vector<double> level_ticks;
-    for (double v = range.lower; v <= range.upper + range.step / 2; v += range.step)
-        level_ticks.push_back(v);
-    double tick_width = 0;
-    for (double v : level_ticks)
-        tick_width = std::max(tick_width, text.measure(formatted("%g", v)).width);
-    const double left = padding + line + 6 + tick_width + 6;
-    // Room on the right for half the figure of the last distance tick.
-    const double right = width - padding - std::max(4.0, text.measure(formatted("%g", axis.upper)).width / 2);
-    if (!(right - left > 20 && bottom - top > 20)) {
-        cairo_restore(cr);
-        return marks;
-    }
-    plot_map map{{left, top, right - left, bottom - top},
-                 std::log10(axis.lower),
-                 std::log10(axis.upper),
-                 range.lower,
-                 range.upper};
-    const box& plot = map.area;
+    std::vector<legend_entry> entries;
+    plot_map map;
+};
 
-    // The plot's ground: the level bands, or its plain colour.
+// The background, the level bands or the plot's colour, the grid, the axes
+// with their figures and titles, and the legend: what stays while the size,
+// the axes and the names stay.
+void draw_distance_ground(cairo_t* cr, text_writer& text, const distance_graph& graph, const distance_layout& layout)
+{
+    const plot_map& map = layout.map;
+    const box& plot = map.area;
+    const level_range& range = layout.range;
+    draw_background(cr, layout.width, layout.height, graph.page);
     if (graph.band_colour) {
         cairo_pattern_t* bands = cairo_pattern_create_linear(0, plot.bottom(), 0, plot.top);
         const double span = range.upper - range.lower;
@@ -616,21 +792,20 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
     cairo_fill(cr);
 
-    // Grid, ticks and their figures.
-    cairo_set_line_width(cr, 1);
-    set_colour(cr, ink);
-    for (double v : level_ticks) {
-        const double y = std::round(map.y(v)) + 0.5;
-        set_colour(cr, grid, 0.35);
-        cairo_move_to(cr, plot.left, safe(y));
-        cairo_line_to(cr, plot.right(), safe(y));
-        cairo_stroke(cr);
-        set_colour(cr, ink);
-        cairo_move_to(cr, plot.left - 4, safe(y));
-        cairo_line_to(cr, plot.left, safe(y));
-        cairo_stroke(cr);
-        text.write(formatted("%g", v), plot.left - 6, y, 1, 0.5);
-    }
+    // Lines one pixel wide on whole pixels are filled as rectangles, each
+    // kind in one go: far cheaper than stroking every line.
+    const auto vertical = [cr](double x, double from, double to) {
+        cairo_rectangle(cr, safe(std::round(x)), safe(from), 1, safe(to - from));
+    };
+    const auto horizontal = [cr](double y, double from, double to) {
+        cairo_rectangle(cr, safe(from), safe(std::round(y)), safe(to - from), 1);
+    };
+    struct tick {
+        double at;
+        bool major;
+        std::string figure; // empty: none
+    };
+    std::vector<tick> distance_ticks;
     const int first_decade = static_cast<int>(std::floor(map.log_lower + 1e-9));
     const int last_decade = static_cast<int>(std::ceil(map.log_upper - 1e-9));
     const double decade_width = plot.width / (map.log_upper - map.log_lower);
@@ -640,24 +815,142 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             const double d = m * std::pow(10.0, decade);
             if (!map.on_distances(d * (1 + 1e-12)) && !map.on_distances(d * (1 - 1e-12)))
                 continue;
-            const double x = std::round(map.x(d)) + 0.5;
             const bool labelled = m == 1 || (label_twos_and_fives && (m == 2 || m == 5));
-            set_colour(cr, grid, m == 1 ? 0.35 : 0.15);
-            cairo_move_to(cr, safe(x), plot.top);
-            cairo_line_to(cr, safe(x), plot.bottom());
-            cairo_stroke(cr);
-            set_colour(cr, ink);
-            cairo_move_to(cr, safe(x), plot.bottom());
-            cairo_line_to(cr, safe(x), plot.bottom() + (m == 1 ? 5 : 3));
-            cairo_stroke(cr);
-            if (labelled)
-                text.write(formatted("%g", d), x, plot.bottom() + 5, 0.5, 0);
+            distance_ticks.push_back({map.x(d), m == 1, labelled ? formatted("%g", d) : std::string()});
         }
+    for (double v : layout.level_ticks)
+        horizontal(map.y(v), plot.left, plot.right());
+    for (const tick& t : distance_ticks)
+        if (t.major)
+            vertical(t.at, plot.top, plot.bottom());
+    set_colour(cr, grid, 0.35);
+    cairo_fill(cr);
+    for (const tick& t : distance_ticks)
+        if (!t.major)
+            vertical(t.at, plot.top, plot.bottom());
+    set_colour(cr, grid, 0.15);
+    cairo_fill(cr);
+    for (double v : layout.level_ticks)
+        horizontal(map.y(v), plot.left - 4, plot.left);
+    for (const tick& t : distance_ticks)
+        vertical(t.at, plot.bottom(), plot.bottom() + (t.major ? 5 : 3));
+    // The plot's frame.
+    horizontal(plot.top, plot.left, plot.right());
+    horizontal(plot.bottom() - 1, plot.left, plot.right());
+    vertical(plot.left, plot.top, plot.bottom());
+    vertical(plot.right() - 1, plot.top, plot.bottom());
     set_colour(cr, ink);
-    cairo_rectangle(cr, plot.left + 0.5, plot.top + 0.5, plot.width - 1, plot.height - 1);
-    cairo_stroke(cr);
-    text.write(graph.distance_title, plot.left + plot.width / 2, height - padding, 0.5, 1);
-    text.write_upward(graph.level_title, padding + line / 2, plot.top + plot.height / 2);
+    cairo_fill(cr);
+    for (double v : layout.level_ticks)
+        text.write(formatted("%g", v), plot.left - 6, std::round(map.y(v)) + 0.5, 1, 0.5);
+    for (const tick& t : distance_ticks)
+        if (!t.figure.empty())
+            text.write(t.figure, std::round(t.at) + 0.5, plot.bottom() + 5, 0.5, 0);
+    text.write(graph.distance_title, plot.left + plot.width / 2, layout.height - padding, 0.5, 1);
+    text.write_upward(graph.level_title, padding + text.line_height() / 2, plot.top + plot.height / 2);
+    legend(cr, text, layout.entries, padding, layout.width - padding, padding, true);
+}
+
+std::string distance_ground_key(cairo_t* cr, const graph_look& look, const distance_graph& graph,
+                                const distance_layout& layout)
+{
+    std::string key = key_of(cr, look, layout.width, layout.height);
+    key += graph.distance_title + "|" + graph.level_title + "|" + (graph.band_colour ? "bands|" : "|");
+    add_to_key(key, graph.page);
+    add_to_key(key, graph.plot);
+    for (double v : {layout.axis.lower, layout.axis.upper, layout.range.lower, layout.range.upper, layout.range.step})
+        add_to_key(key, v);
+    for (const legend_entry& e : layout.entries) {
+        key += e.name + (e.dashed ? "|-|" : "|");
+        add_to_key(key, e.colour);
+    }
+    return key;
+}
+
+} // namespace
+
+std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
+                                            const distance_graph& graph, const graph_look& look,
+                                            const graph_pointer* pointer, graph_cache* cache)
+{
+    std::vector<graph_mark> marks;
+    if (!usable_size(width, height))
+        return marks;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    text_writer text(cr, look, cache ? &cache->texts() : nullptr);
+    const double line = text.line_height();
+
+    // The distance axis and the samples of every curve on it.
+    distance_layout layout;
+    layout.width = width;
+    layout.height = height;
+    std::vector<double> marked;
+    for (const distance_marker& m : graph.markers)
+        marked.push_back(m.distance);
+    layout.axis = distance_axis(marked);
+    const std::vector<double> at = sample_distances(layout.axis, samples_for(width), marked);
+    std::vector<std::vector<double>> levels(graph.curves.size());
+    std::vector<double> all_levels;
+    for (std::size_t c = 0; c < graph.curves.size(); ++c) {
+        levels[c].reserve(at.size());
+        for (double d : at)
+            levels[c].push_back(graph.curves[c].level_at(d));
+        all_levels.insert(all_levels.end(), levels[c].begin(), levels[c].end());
+    }
+    for (const level_line& l : graph.lines)
+        all_levels.push_back(l.level);
+    // The figures at the markers, computed once for the axis and the labels.
+    std::vector<std::vector<double>> marked_levels(graph.markers.size());
+    for (std::size_t m = 0; m < graph.markers.size(); ++m)
+        for (const marked_level& ml : graph.markers[m].levels) {
+            const double v = ml.curve < graph.curves.size() ? graph.curves[ml.curve].level_at(graph.markers[m].distance)
+                                                            : not_a_number;
+            marked_levels[m].push_back(v);
+            all_levels.push_back(v);
+        }
+
+    // The legend across the top; the axes below it.
+    for (const distance_curve& c : graph.curves)
+        layout.entries.push_back({c.name, c.colour, false});
+    for (const level_line& l : graph.lines)
+        layout.entries.push_back({l.name, l.colour, true});
+    const double legend_bottom = legend(cr, text, layout.entries, padding, width - padding, padding, false);
+    const double top = legend_bottom + padding;
+    const double bottom = height - (2 * line + padding + 4);
+    layout.range = level_axis(all_levels, (bottom - top) / (2.2 * line));
+    const level_range& range = layout.range;
+    for (double v = range.lower; v <= range.upper + range.step / 2; v += range.step)
+        layout.level_ticks.push_back(v);
+    double tick_width = 0;
+    for (double v : layout.level_ticks)
+        tick_width = std::max(tick_width, text.measure(formatted("%g", v)).width);
+    const double left = padding + line + 6 + tick_width + 6;
+    // Room on the right for half the figure of the last distance tick.
+    const double right =
+        width - padding - std::max(4.0, text.measure(formatted("%g", layout.axis.upper)).width / 2);
+    if (!(right - left > 20 && bottom - top > 20)) {
+        draw_background(cr, width, height, graph.page);
+        cairo_restore(cr);
+        return marks;
+    }
+    layout.map = {{left, top, right - left, bottom - top},
+                  std::log10(layout.axis.lower),
+                  std::log10(layout.axis.upper),
+                  range.lower,
+                  range.upper};
+    const plot_map& map = layout.map;
+    const box& plot = map.area;
+
+    lay_unchanging(cr, cache, width, height, distance_ground_key(cr, look, graph, layout), [&](cairo_t* layer) {
+        if (layer == cr) {
+            draw_distance_ground(cr, text, graph, layout);
+        } else {
+            text_writer layer_text(layer, look, &cache->texts());
+            draw_distance_ground(layer, layer_text, graph, layout);
+        }
+    });
 
     // Everything else within the plot.
     cairo_save(cr);
@@ -670,14 +963,8 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         xs.push_back(map.x(d));
     for (const level_line& l : graph.lines) {
         const double y = map.y(l.level);
-        if (!is_finite(y))
-            continue;
-        set_colour(cr, l.colour);
-        cairo_set_line_width(cr, 2);
-        set_dashed(cr, 8, 4);
-        std::vector<double> ends_x{plot.left, plot.right()}, ends_y{y, y};
-        stroke_polyline(cr, ends_x, ends_y, plot);
-        cairo_set_dash(cr, nullptr, 0, 0);
+        if (is_finite(y) && map.on_levels(l.level))
+            dashes_across(cr, y, plot.left, plot.right(), 2, 8, 4, l.colour);
     }
     for (std::size_t c = 0; c < graph.curves.size(); ++c) {
         std::vector<double> ys;
@@ -686,10 +973,8 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             ys.push_back(map.y(v));
         set_colour(cr, graph.curves[c].colour);
         cairo_set_line_width(cr, 2.5);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         stroke_polyline(cr, xs, ys, plot);
     }
-
     // The markers: lines and points first, then their labels over them.
     label_places places({plot.left + 2, plot.top + 2, plot.width - 4, plot.height - 4});
     struct pending_label {
@@ -714,13 +999,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             const double y = map.y(on.level);
             const bool level_placed = is_finite(y) && map.on_levels(on.level);
             if (placed && level_placed) {
-                set_colour(cr, marker.colour);
-                cairo_set_line_width(cr, 1);
-                set_dashed(cr, 3, 3);
-                cairo_move_to(cr, safe(x), safe(y));
-                cairo_line_to(cr, safe(x), plot.bottom());
-                cairo_stroke(cr);
-                cairo_set_dash(cr, nullptr, 0, 0);
+                dashes_down(cr, x, y, plot.bottom(), 1, 3, 3, marker.colour);
                 dot(cr, x, y, marker.colour, 4.5);
                 places.avoid(x, y, 5);
             }
@@ -737,13 +1016,11 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             continue;
         }
         if (placed) {
-            set_colour(cr, marker.colour);
-            cairo_set_line_width(cr, 1.5);
-            set_dashed(cr, 5, 3);
-            cairo_move_to(cr, safe(std::round(x) + 0.5), plot.top);
-            cairo_line_to(cr, safe(std::round(x) + 0.5), plot.bottom());
-            cairo_stroke(cr);
-            cairo_set_dash(cr, nullptr, 0, 0);
+            // A thin line of the marker's colour, a shade lighter than the
+            // curves it crosses.
+            set_colour(cr, marker.colour, 0.75);
+            cairo_rectangle(cr, safe(std::round(x) - 1), plot.top, 2, plot.height);
+            cairo_fill(cr);
         }
         labels.push_back({edge + (marker.name.empty() ? distance : marker.name + ": " + distance), shown_x, plot.top,
                           marker.colour, placed && x > plot.left + plot.width * 0.7, true});
@@ -800,20 +1077,86 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             const double y = map.y(v);
             if (is_finite(y) && map.on_levels(v))
                 dot(cr, pointer->x, y, c.colour, 3.5);
-            lines.push_back({(c.short_name.empty() ? c.name : c.short_name) + ": " + formatted(c.format, v) + " dB",
-                             c.colour});
+            lines.push_back({c.name + ": " + formatted(c.format, v) + " dB", c.colour});
         }
         readout(cr, text, lines, pointer->x, pointer->y, plot);
     }
     cairo_restore(cr);
-
-    legend(cr, text, entries, padding, width - padding, padding, true);
     cairo_restore(cr);
     return marks;
 }
 
+namespace {
+
+// Where everything of a bar graph goes.
+struct bar_layout {
+    double width, height;
+    level_range range;
+    box plot;
+    double row;
+};
+
+double bar_x(const bar_layout& layout, double level)
+{
+    if (std::isnan(level))
+        return not_a_number;
+    const double span = layout.range.upper - layout.range.lower;
+    level = clamp(level, layout.range.lower - 10 * span, layout.range.upper + 10 * span);
+    return layout.plot.left + (level - layout.range.lower) / span * layout.plot.width;
+}
+
+// The background, the plot, the grid, the level axis with its figures and
+// title, the bars' names and the shares' heading.
+void draw_bar_ground(cairo_t* cr, text_writer& text, const bar_graph& graph, const bar_layout& layout)
+{
+    const box& plot = layout.plot;
+    draw_background(cr, layout.width, layout.height, graph.page);
+    set_colour(cr, graph.plot);
+    cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
+    cairo_fill(cr);
+    std::vector<double> ticks;
+    for (double v = layout.range.lower; v <= layout.range.upper + layout.range.step / 2; v += layout.range.step)
+        ticks.push_back(v);
+    for (double v : ticks)
+        cairo_rectangle(cr, safe(std::round(bar_x(layout, v))), plot.top, 1, plot.height);
+    set_colour(cr, grid, 0.35);
+    cairo_fill(cr);
+    for (double v : ticks)
+        cairo_rectangle(cr, safe(std::round(bar_x(layout, v))), plot.bottom(), 1, 4);
+    cairo_rectangle(cr, plot.left, plot.top, plot.width, 1);
+    cairo_rectangle(cr, plot.left, plot.bottom() - 1, plot.width, 1);
+    cairo_rectangle(cr, plot.left, plot.top, 1, plot.height);
+    cairo_rectangle(cr, plot.right() - 1, plot.top, 1, plot.height);
+    set_colour(cr, ink);
+    cairo_fill(cr);
+    for (double v : ticks)
+        text.write(formatted("%g", v), std::round(bar_x(layout, v)) + 0.5, plot.bottom() + 5, 0.5, 0);
+    text.write(graph.level_title, plot.left + plot.width / 2, layout.height - padding, 0.5, 1);
+    for (std::size_t k = 0; k < graph.bars.size(); ++k)
+        text.write(graph.bars[k].name, plot.left - 8, plot.top + layout.row * (static_cast<double>(k) + 0.5), 1,
+                   0.5);
+    set_colour(cr, graph.share_colour);
+    text.write(graph.share_title, layout.width - padding, padding, 1, 0);
+}
+
+std::string bar_ground_key(cairo_t* cr, const graph_look& look, const bar_graph& graph, const bar_layout& layout)
+{
+    std::string key = key_of(cr, look, layout.width, layout.height);
+    key += graph.level_title + "|" + graph.share_title + "|";
+    add_to_key(key, graph.page);
+    add_to_key(key, graph.plot);
+    add_to_key(key, graph.share_colour);
+    for (double v : {layout.range.lower, layout.range.upper, layout.range.step, layout.plot.left, layout.plot.width})
+        add_to_key(key, v);
+    for (const level_bar& b : graph.bars)
+        key += b.name + "|";
+    return key;
+}
+
+} // namespace
+
 std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height, const bar_graph& graph,
-                                       const graph_look& look, const graph_pointer* pointer)
+                                       const graph_look& look, const graph_pointer* pointer, graph_cache* cache)
 {
     std::vector<graph_mark> marks;
     if (!usable_size(width, height))
@@ -821,8 +1164,7 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
-    draw_background(cr, width, height, graph.page);
-    text_writer text(cr, look);
+    text_writer text(cr, look, cache ? &cache->texts() : nullptr);
     const double line = text.line_height();
 
     // Names on the left, shares on the right, the bars between.
@@ -832,57 +1174,46 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
     for (const level_bar& b : graph.bars) {
         name_width = std::max(name_width, text.measure(b.name).width);
         share_texts.push_back(formatted(b.share_format, b.share));
-        share_width = std::max(share_width, text.measure(share_texts.back()).width);
         levels.push_back(b.level);
     }
+    // Room for the widest share there can be: the shares change on every
+    // change, the room for them stays.
+    share_width = std::max(share_width, text.measure(formatted("%.1f%%", 100.0)).width);
+    for (const std::string& s : share_texts)
+        share_width = std::max(share_width, text.measure(s).width);
     levels.push_back(0);
     const double top = padding + line + 4;
     const double bottom = height - (2 * line + padding + 4);
     const double left = padding + name_width + 8;
     const double right = width - padding - share_width - 10;
     if (!(right - left > 20 && bottom - top > 10) || graph.bars.empty()) {
+        draw_background(cr, width, height, graph.page);
         cairo_restore(cr);
         return marks;
     }
-    const level_range range = level_axis(levels, (right - left) / (4 * text.measure("100").width));
-    const box plot{left, top, right - left, bottom - top};
-    const auto x_of = [&](double level) {
-        if (std::isnan(level))
-            return not_a_number;
-        const double span = range.upper - range.lower;
-        level = clamp(level, range.lower - 10 * span, range.upper + 10 * span);
-        return plot.left + (level - range.lower) / span * plot.width;
-    };
+    bar_layout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.range = level_axis(levels, (right - left) / (4 * text.measure("100").width));
+    layout.plot = {left, top, right - left, bottom - top};
+    layout.row = layout.plot.height / static_cast<double>(graph.bars.size());
+    const box& plot = layout.plot;
+    const double row = layout.row;
 
-    set_colour(cr, graph.plot);
-    cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 1);
-    for (double v = range.lower; v <= range.upper + range.step / 2; v += range.step) {
-        const double x = std::round(x_of(v)) + 0.5;
-        set_colour(cr, grid, 0.35);
-        cairo_move_to(cr, safe(x), plot.top);
-        cairo_line_to(cr, safe(x), plot.bottom());
-        cairo_stroke(cr);
-        set_colour(cr, ink);
-        cairo_move_to(cr, safe(x), plot.bottom());
-        cairo_line_to(cr, safe(x), plot.bottom() + 4);
-        cairo_stroke(cr);
-        text.write(formatted("%g", v), x, plot.bottom() + 5, 0.5, 0);
-    }
-    set_colour(cr, ink);
-    text.write(graph.level_title, plot.left + plot.width / 2, height - padding, 0.5, 1);
-    set_colour(cr, graph.share_colour);
-    text.write(graph.share_title, width - padding, padding, 1, 0);
+    lay_unchanging(cr, cache, width, height, bar_ground_key(cr, look, graph, layout), [&](cairo_t* layer) {
+        if (layer == cr) {
+            draw_bar_ground(cr, text, graph, layout);
+        } else {
+            text_writer layer_text(layer, look, &cache->texts());
+            draw_bar_ground(layer, layer_text, graph, layout);
+        }
+    });
 
-    const double row = plot.height / static_cast<double>(graph.bars.size());
     const double thickness = std::min(row * 0.7, 3 * line);
-    const double zero = x_of(std::max(range.lower, 0.0));
+    const double zero = bar_x(layout, std::max(layout.range.lower, 0.0));
     for (std::size_t k = 0; k < graph.bars.size(); ++k) {
         const level_bar& b = graph.bars[k];
         const double middle = plot.top + row * (static_cast<double>(k) + 0.5);
-        set_colour(cr, ink);
-        text.write(b.name, plot.left - 8, middle, 1, 0.5);
         set_colour(cr, graph.share_colour);
         text.write(share_texts[k], width - padding, middle, 1, 0.5);
 
@@ -890,8 +1221,8 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
         level.result = b.level_result;
         level.value = b.level;
         level.text = formatted(b.level_format, b.level);
-        const double end = x_of(b.level);
-        level.on_axes = is_finite(end) && b.level >= range.lower && b.level <= range.upper;
+        const double end = bar_x(layout, b.level);
+        level.on_axes = is_finite(end) && b.level >= layout.range.lower && b.level <= layout.range.upper;
         graph_mark share;
         share.result = b.share_result;
         share.value = b.share;
@@ -906,12 +1237,15 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
         if (is_finite(end)) {
             double x0 = zero, y0 = middle, x1 = end, y1 = middle;
             if (clip_segment(x0, y0, x1, y1, plot.left, plot.top, plot.right(), plot.bottom())) {
-                set_colour(cr, b.colour);
-                cairo_rectangle(cr, safe(std::min(x0, x1)), safe(middle - thickness / 2),
-                                safe(std::fabs(x1 - x0)), safe(thickness));
-                cairo_fill_preserve(cr);
+                const double bar_left = std::round(std::min(x0, x1)), bar_right = std::round(std::max(x0, x1));
+                const double bar_top = std::round(middle - thickness / 2), bar_height = std::round(thickness);
                 set_colour(cr, ink, 0.7);
-                cairo_stroke(cr);
+                cairo_rectangle(cr, safe(bar_left), safe(bar_top), safe(bar_right - bar_left + 1), safe(bar_height));
+                cairo_fill(cr);
+                set_colour(cr, b.colour);
+                cairo_rectangle(cr, safe(bar_left + 1), safe(bar_top + 1), safe(bar_right - bar_left - 1),
+                                safe(bar_height - 2));
+                cairo_fill(cr);
             }
         }
         const std::string words = level.on_axes ? level.text + " dB" : arrow_right + level.text + " dB";
@@ -923,12 +1257,10 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
                     lighter(b.colour, 0.6));
         cairo_restore(cr);
     }
-    set_colour(cr, ink);
-    cairo_rectangle(cr, plot.left + 0.5, plot.top + 0.5, plot.width - 1, plot.height - 1);
-    cairo_stroke(cr);
 
     if (pointer && plot.contains(pointer->x, pointer->y)) {
-        const double level = range.lower + (pointer->x - plot.left) / plot.width * (range.upper - range.lower);
+        const double level =
+            layout.range.lower + (pointer->x - plot.left) / plot.width * (layout.range.upper - layout.range.lower);
         const std::size_t k = std::min(graph.bars.size() - 1,
                                        static_cast<std::size_t>(clamp((pointer->y - plot.top) / row, 0,
                                                                       static_cast<double>(graph.bars.size() - 1))));
@@ -937,9 +1269,8 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
         cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
         cairo_clip(cr);
         set_colour(cr, ink, 0.6);
-        cairo_move_to(cr, safe(std::round(pointer->x) + 0.5), plot.top);
-        cairo_line_to(cr, safe(std::round(pointer->x) + 0.5), plot.bottom());
-        cairo_stroke(cr);
+        cairo_rectangle(cr, safe(std::round(pointer->x)), plot.top, 1, plot.height);
+        cairo_fill(cr);
         readout(cr, text,
                 {{formatted("%.1f dB", level), ink},
                  {b.name + ": " + formatted(b.level_format, b.level) + " dB", ink},

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,40 @@ struct graph_mark {
     bool on_axes = false; // placed where it belongs; otherwise written at the edge
 };
 
+struct graph_text_cache;
+
+// What the window keeps of a graph from one drawing to the next: the parts
+// that stay while the graph's size, axes and names stay (its background,
+// level bands, grid, axes with their figures and titles, legend), drawn once
+// into a surface like the one drawn on and laid under every drawing after
+// that, and its texts laid out. Most changes of a page move only its curves
+// and figures; drawing the rest again each time would cost several times as
+// much. One per graph.
+class graph_cache {
+public:
+    graph_cache();
+    ~graph_cache();
+    graph_cache(const graph_cache&) = delete;
+    graph_cache& operator=(const graph_cache&) = delete;
+
+    // How many times the kept parts were drawn.
+    unsigned drawn() const { return drawn_; }
+
+    // Lays the kept parts under a graph of this size, first drawing them
+    // with `draw` into a new surface when the key differs from the last.
+    void lay_under(cairo_t* cr, double width, double height, const std::string& key,
+                   const std::function<void(cairo_t*)>& draw);
+
+    // The texts laid out so far.
+    graph_text_cache& texts();
+
+private:
+    std::unique_ptr<graph_text_cache> texts_;
+    cairo_surface_t* surface_ = nullptr;
+    std::string key_;
+    unsigned drawn_ = 0;
+};
+
 // ---- Levels against distance -----------------------------------------------
 
 struct distance_curve {
@@ -55,7 +90,6 @@ struct distance_curve {
     graph_colour colour;
     const char* format; // of its levels, as the page's results write them
     std::function<double(double)> level_at; // the level at a distance in metres
-    std::string short_name = {};             // in the readout, when not the name
 };
 
 // A horizontal line at a level (a background level, a wanted level).
@@ -104,9 +138,10 @@ struct distance_graph {
 // distance there and each curve's level. Returns the figures written at
 // the markers. Nothing outside the rectangle is touched; any level or
 // distance, infinite or not a number included, draws what can be drawn.
+// With a cache, the parts that stay are drawn from it (see graph_cache).
 std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
                                             const distance_graph& graph, const graph_look& look,
-                                            const graph_pointer* pointer);
+                                            const graph_pointer* pointer, graph_cache* cache = nullptr);
 
 // ---- Bars of levels ---------------------------------------------------------
 
@@ -133,9 +168,10 @@ struct bar_graph {
 // Draws the bars from top to bottom with a linear level axis, each bar's
 // level at its end and its share beside it; with a pointer over the axes, a
 // readout of the level there and of the bar it points at. Returns the
-// figures written.
+// figures written. With a cache, as draw_distance_graph.
 std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height, const bar_graph& graph,
-                                       const graph_look& look, const graph_pointer* pointer);
+                                       const graph_look& look, const graph_pointer* pointer,
+                                       graph_cache* cache = nullptr);
 
 // ---- Pieces, for the tests --------------------------------------------------
 

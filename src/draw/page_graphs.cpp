@@ -58,7 +58,6 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
     g.level_title = "Lden (dB)";
     g.page = wind_page;
     g.plot = plot_of(wind_page);
-    const char* power = format_of(wind::result_formats, "wt_soundpower_3");
     const struct {
         int section;
         double soundpower;
@@ -74,9 +73,8 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
         const graph_colour colour = section_colours[s.section - 1];
         const double soundpower = s.soundpower;
         const std::string name = format_text(_("Section %s"), std::to_string(s.section));
-        g.curves.push_back({name + ", Lw " + nc_format(power, soundpower) + " dB(A)", colour,
-                            format_of(wind::result_formats, s.lden_id),
-                            [soundpower](double d) { return wind::lden_at(soundpower, d); }, name});
+        g.curves.push_back({name, colour, format_of(wind::result_formats, s.lden_id),
+                            [soundpower](double d) { return wind::lden_at(soundpower, d); }});
         distance_marker m;
         m.name = name;
         m.colour = colour;
@@ -217,35 +215,36 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
 
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
                                         const wind::results& out, const graph_pointer* pointer,
-                                        const graph_look& look)
+                                        const graph_look& look, graph_cache* cache)
 {
-    return draw_distance_graph(cr, width, height, wind_graph(in, out), look, pointer);
+    return draw_distance_graph(cr, width, height, wind_graph(in, out), look, pointer, cache);
 }
 
 std::vector<graph_mark> draw_cumulation_graph(cairo_t* cr, double width, double height, const cum::inputs& in,
                                               const cum::results& out, const graph_pointer* pointer,
-                                              const graph_look& look)
+                                              const graph_look& look, graph_cache* cache)
 {
-    return draw_bar_graph(cr, width, height, cumulation_graph(in, out), look, pointer);
+    return draw_bar_graph(cr, width, height, cumulation_graph(in, out), look, pointer, cache);
 }
 
 std::vector<graph_mark> draw_industry_graph(cairo_t* cr, double width, double height,
                                             const industrial::inputs& in, const industrial::results& out,
-                                            const graph_pointer* pointer, const graph_look& look)
+                                            const graph_pointer* pointer, const graph_look& look,
+                                            graph_cache* cache)
 {
-    return draw_distance_graph(cr, width, height, industry_graph(in, out), look, pointer);
+    return draw_distance_graph(cr, width, height, industry_graph(in, out), look, pointer, cache);
 }
 
 std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double height, const rail::inputs& in,
                                            const rail::results& out, const graph_pointer* pointer,
-                                           const graph_look& look)
+                                           const graph_look& look, graph_cache* cache)
 {
-    return draw_distance_graph(cr, width, height, railway_graph(in, out), look, pointer);
+    return draw_distance_graph(cr, width, height, railway_graph(in, out), look, pointer, cache);
 }
 
 std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
                                         const road_noise::memory& kept, const road_noise::results& out,
-                                        const graph_pointer* pointer, const graph_look& look)
+                                        const graph_pointer* pointer, const graph_look& look, graph_cache* cache)
 {
-    return draw_distance_graph(cr, width, height, road_graph(in, kept, out), look, pointer);
+    return draw_distance_graph(cr, width, height, road_graph(in, kept, out), look, pointer, cache);
 }

@@ -9,6 +9,10 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
         return;
     paint_ = std::move(paint);
     area_->add_events(Gdk::POINTER_MOTION_MASK | Gdk::POINTER_MOTION_HINT_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    // The graph covers all of its window: the toolkit need not clear the
+    // window before each drawing.
+    area_->signal_realize().connect(
+        [this] { gdk_window_set_back_pixmap(area_->get_window()->gobj(), nullptr, FALSE); }, true);
     area_->signal_expose_event().connect(sigc::mem_fun(*this, &graph_area::on_expose));
     area_->signal_motion_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_motion));
     area_->signal_leave_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_leave));
@@ -33,7 +37,7 @@ bool graph_area::on_expose(GdkEventExpose* event)
     look.resolution = pango_cairo_context_get_resolution(context);
     look.font_options = pango_cairo_context_get_font_options(context);
     const Gtk::Allocation size = area_->get_allocation();
-    marks_ = paint_(cr->cobj(), size.get_width(), size.get_height(), pointer_ ? &*pointer_ : nullptr, look);
+    marks_ = paint_(cr->cobj(), size.get_width(), size.get_height(), pointer_ ? &*pointer_ : nullptr, look, &cache_);
     ++drawings_;
     return true;
 }

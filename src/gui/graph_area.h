@@ -21,9 +21,11 @@
 class graph_area {
 public:
     // Draws the page's graph into a context at a size, with the pointer
-    // there or none, and returns the figures written.
+    // there or none and the parts kept from the drawing before, and returns
+    // the figures written.
     using painter = std::function<std::vector<graph_mark>(cairo_t* cr, double width, double height,
-                                                           const graph_pointer* pointer, const graph_look& look)>;
+                                                           const graph_pointer* pointer, const graph_look& look,
+                                                           graph_cache* cache)>;
 
     // Draws into the drawing area `id` of the description with `paint`.
     void attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint);
@@ -37,6 +39,8 @@ public:
     // have been.
     const std::vector<graph_mark>& marks() const { return marks_; }
     unsigned drawings() const { return drawings_; }
+    // What stays from one drawing to the next.
+    const graph_cache& kept() const { return cache_; }
 
 private:
     bool on_expose(GdkEventExpose* event);
@@ -48,4 +52,5 @@ private:
     std::optional<graph_pointer> pointer_;
     std::vector<graph_mark> marks_;
     unsigned drawings_ = 0;
+    graph_cache cache_;
 };

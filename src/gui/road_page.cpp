@@ -16,8 +16,9 @@ void road_page::compute()
 void road_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     graph.attach(builder, "graph_road",
-                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look) {
+                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look,
+                        graph_cache* cache) {
                      return draw_road_graph(cr, width, height, graphed_inputs_, graphed_memory_, graphed_results_,
-                                            pointer, look);
+                                            pointer, look, cache);
                  });
 }
