@@ -83,7 +83,11 @@ struct report_layout::item {
     int page = 0;
 };
 
-std::string report_heading(const std::string& file_name)
+namespace {
+
+// The time a report is made: now, or SOURCE_DATE_EPOCH when that is set,
+// so that the same file gives the same document.
+std::time_t report_time()
 {
     std::time_t now = std::time(nullptr);
     if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH")) {
@@ -92,6 +96,14 @@ std::string report_heading(const std::string& file_name)
         if (end != fixed && *end == '\0')
             now = static_cast<std::time_t>(seconds);
     }
+    return now;
+}
+
+} // namespace
+
+std::string report_heading(const std::string& file_name)
+{
+    const std::time_t now = report_time();
     std::tm local{};
     localtime_r(&now, &local);
     char when[128];
@@ -155,7 +167,7 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
             place(graph, false);
         }
         item formulas;
-        formulas.first = text_layout(context, "Formulas", section_font, width);
+        formulas.first = text_layout(context, _("Formulas"), section_font, width);
         formulas.height = height_of(formulas.first) + 2;
         place(formulas, false);
         for (const std::string& line : page.formulas) {
@@ -250,6 +262,16 @@ std::string write_report_pdf(const std::string& path, const report_request& requ
     close(descriptor);
 
     cairo_surface_t* surface = cairo_pdf_surface_create(temporary.c_str(), paper.width, paper.height);
+    // The document's own dates are the report's time too.
+    const std::time_t made = report_time();
+    std::tm utc{};
+    gmtime_r(&made, &utc);
+    char iso[32];
+    if (std::strftime(iso, sizeof iso, "%Y-%m-%dT%H:%M:%SZ", &utc) > 0) {
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, iso);
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, iso);
+    }
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "noisecalc");
     cairo_t* cr = cairo_create(surface);
     PangoContext* context = pango_cairo_create_context(cr);
     pango_cairo_context_set_resolution(context, 72);

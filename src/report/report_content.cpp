@@ -76,8 +76,12 @@ page_content describe(const Page& page, int index, const calculation& values, co
                 pending_colour = format->shown(results, false).value_or("");
             break;
         case field_kind::result:
-            if (const auto* format = page.format_of(field.id))
+            if (const auto* format = page.format_of(field.id)) {
+                // A fixed text marks a group on the page; it is no figure.
+                if (format->kind == result_kind::text)
+                    break;
                 row.value = format->shown(results, false).value_or("\u2014");
+            }
             row.colour = pending_colour;
             pending_colour.clear();
             content.results.push_back(row);
