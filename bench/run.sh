@@ -58,6 +58,7 @@ awk -F'\t' '
     function target(what) {
         if (what ~ /^(start-up|peak memory)/) return 1.05
         if (what ~ /^--results, 1 file/) return 1.0
+        if (what ~ /^--report/) return 1.0
         if (what ~ /^change: road, one result/) return 1.3
         if (what ~ /^change/) return 1.5
         return 0

@@ -1,15 +1,17 @@
 // Start-up time and peak resident memory of the program against the floor,
 // with and without a calculation file, and the time of the table of results
-// of one file and of many against the window's start-up.
+// of one file and of many, and of the report of a file's five pages as a
+// PDF, against the window's start-up.
 //
 //   nc_startup ROUNDS MODULE FLOOR PROGRAM OUTPUT FILE MANY...
 //
-// Each round runs five commands once each, from the current folder:
+// Each round runs six commands once each, from the current folder:
 //   the floor                          FLOOR
 //   the window                         PROGRAM
 //   the window with a file             PROGRAM FILE
 //   the results of one file            PROGRAM --results FILE
 //   the results of many files          PROGRAM --results MANY...
+//   the report of a file, all pages    PROGRAM --report FILE -o OUTPUT.pdf
 // one round to warm the file cache first, then ROUNDS rounds, each in an
 // order of its own drawn at random (the same in every run of the
 // benchmark), so that no command always follows the same one. MODULE, in
@@ -141,7 +143,9 @@ int main(int argc, char* argv[])
     command results_of_many{{program, "--results"}, {}};
     for (int n = first_of_many; n < argc; ++n)
         results_of_many.arguments.push_back(argv[n]);
-    command* const commands[] = {&floor, &window, &window_with_file, &results_of_one, &results_of_many};
+    const std::string report_file = output_file + std::string(".pdf");
+    command report{{program, "--report", file, "-o", report_file}, {}};
+    command* const commands[] = {&floor, &window, &window_with_file, &results_of_one, &results_of_many, &report};
 
     for (const command* each : commands)
         run(*each);
@@ -153,6 +157,7 @@ int main(int argc, char* argv[])
             next->runs.push_back(run(*next));
     }
     unlink(output_file);
+    unlink(report_file.c_str());
 
     const std::string many = "--results, " + std::to_string(argc - first_of_many) + " files";
     print_row("start-up", "ms", &run_result::milliseconds, window, floor, "floor");
@@ -161,5 +166,6 @@ int main(int argc, char* argv[])
     print_row("peak memory with a file", "MiB", &run_result::peak_mib, window_with_file, floor, "floor");
     print_row("--results, 1 file", "ms", &run_result::milliseconds, results_of_one, window, "start-up");
     print_row(many.c_str(), "ms", &run_result::milliseconds, results_of_many, window, "start-up");
+    print_row("--report, all pages", "ms", &run_result::milliseconds, report, window, "start-up");
     return 0;
 }
