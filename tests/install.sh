@@ -18,7 +18,8 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 for f in bin/noisecalc share/noisecalc/glade/varkelin.ui share/noisecalc/config/gtkrc_tzr \
          share/applications/noisecalc.desktop share/icons/hicolor/scalable/apps/noisecalc.svg \
          share/mime/packages/noisecalc.xml \
-         share/man/man1/noisecalc.1 share/doc/noisecalc/guide.md share/doc/noisecalc/road.png; do
+         share/man/man1/noisecalc.1 share/doc/noisecalc/guide.md share/doc/noisecalc/road.png \
+         share/locale/nl/LC_MESSAGES/noisecalc.mo share/doc/noisecalc/road-nl.png; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
 done
 
@@ -47,6 +48,12 @@ grep -qx 'in_distance=250' "$work/file-out.txt" || { cat "$work/file-out.txt" "$
     > "$work/results.csv" 2> "$work/results-err.txt") || fail "--results: status $?"
 grep -q '^site.noisecalc,industry,in_distance,.*,250,m$' "$work/results.csv" \
     || { cat "$work/results.csv" "$work/results-err.txt"; fail "--results did not print the file's figures"; }
+# In Dutch, with the catalogue found from the installed program's folder.
+(cd "$work/home" && env -u DISPLAY -u LC_MESSAGES -u LANG LANGUAGE=nl LC_ALL=nl_NL.UTF-8 PATH="$work/links:$PATH" \
+    timeout 60 noisecalc --results site.noisecalc > "$work/results-nl.csv" 2> "$work/results-nl-err.txt") \
+    || fail "--results in Dutch: status $?"
+grep -q '^site.noisecalc,industry,in_distance,Afstand,250,m$' "$work/results-nl.csv" \
+    || { cat "$work/results-nl.csv" "$work/results-nl-err.txt"; fail "--results is not in Dutch when installed"; }
 
 desktop=$prefix/share/applications/noisecalc.desktop
 if command -v desktop-file-validate > /dev/null; then
