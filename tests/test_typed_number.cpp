@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -18,6 +20,8 @@ struct typed_case {
     const number_notation* notation;
     std::optional<double> value; // nothing: not a number
 };
+
+void PrintTo(const typed_case& c, std::ostream* out) { *out << "\"" << c.text << "\""; }
 
 class TypedNumber : public ::testing::TestWithParam<typed_case> {};
 
@@ -64,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No grouping in the notation.
         typed_case{"1,500", &plain, std::nullopt}, typed_case{"1500.5", &plain, 1500.5},
         // A separator longer than one byte.
-        typed_case{"1\u202f500,5", &spaced, 1500.5}, typed_case{"1.5", &spaced, 1.5}));
+        typed_case{"1\u202f500,5", &spaced, 1500.5}, typed_case{"1.5", &spaced, 1.5}),
+    [](const ::testing::TestParamInfo<typed_case>& info) { return "text_" + std::to_string(info.index); });
 
 } // namespace
