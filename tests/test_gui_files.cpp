@@ -141,7 +141,7 @@ TEST_F(Files, AFileThatCannotBeUsedChangesNothing)
     const refused_file files[] = {
         {"empty.noisecalc", "", "empty"},
         {"words.noisecalc", "just some words\n", "calculation"},
-        {"binary.noisecalc", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 14), "text"},
+        {"binary.noisecalc", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 12), "text"},
         {"big.noisecalc", big, "larger"},
         {"newer.noisecalc", "[noisecalc]\nversion=2\n[road]\ncar_day=10\n", "newer version"},
     };
