@@ -47,7 +47,13 @@ bool graph_area::on_motion(GdkEventMotion* event)
     pointer_ = graph_pointer{event->x, event->y};
     area_->queue_draw();
     // With motion hints, the next motion comes once this one is answered.
-    gdk_event_request_motions(event);
+    // The answer asks the display where the pointer is; a window that the
+    // display has already taken away (the window closing) is no error.
+    if (event->is_hint) {
+        gdk_error_trap_push();
+        gdk_event_request_motions(event);
+        gdk_error_trap_pop();
+    }
     return true;
 }
 
