@@ -5,8 +5,9 @@
 # against a program that only shows the same window; the table of results
 # of one file and of 1,000 files against the window's start-up; the time of
 # one input change per page against the same widget writes without
-# computation; and the opening of a file in the window against a change of
-# the road page.
+# computation; the opening of a file in the window against a change of
+# the road page; and a change per page until the window has drawn it, with
+# the page's graph against the same page with its graph hidden.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$top/build-bench
@@ -49,6 +50,7 @@ fi
 { head -n 2 "$build/startup.tsv"; cat "$build/instructions.tsv"; tail -n +3 "$build/startup.tsv"; } > "$rows"
 "${display[@]}" "$build/nc_change" --benchmark_repetitions=30 \
     --benchmark_enable_random_interleaving=true >> "$rows" 2> "$build/change.log"
+"${display[@]}" "$build/nc_paint" 30 >> "$rows"
 
 echo
 echo "noisecalc against what each measure is compared with: medians (instructions: mean of two runs);"
@@ -61,6 +63,7 @@ awk -F'\t' '
         if (what ~ /^--report/) return 1.0
         if (what ~ /^change: road, one result/) return 1.3
         if (what ~ /^change/) return 1.5
+        if (what ~ /^paint:/) return 1.3
         return 0
     }
     BEGIN {

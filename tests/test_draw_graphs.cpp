@@ -306,6 +306,71 @@ TEST(PageGraphs, DrawsOnlyInsideItsRectangle)
     EXPECT_EQ(painted_inside, 300 * 200) << "the page's colour fills the whole rectangle";
 }
 
+// Pixels that differ by more than a shade between two images of one size.
+int differing_pixels(cairo_surface_t* a, cairo_surface_t* b)
+{
+    constexpr int shade = 24;
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    int differing = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(a); ++y) {
+        const auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) +
+                                                               y * cairo_image_surface_get_stride(a));
+        const auto* q = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) +
+                                                               y * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < cairo_image_surface_get_width(a); ++x)
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((p[x] >> shift) & 0xFF) - static_cast<int>((q[x] >> shift) & 0xFF)) >
+                    shade) {
+                    ++differing;
+                    break;
+                }
+    }
+    return differing;
+}
+
+// With a cache, a drawing draws only where the graph changed, and ends
+// looking as a drawing of the whole graph does: through changes of the
+// page, the pointer coming and going, and drawings with nothing changed.
+TEST(PageGraphs, DrawingWhatChangedLooksLikeDrawingItAll)
+{
+    constexpr int width = 640, height = 300;
+    canvas kept(width, height), whole(width, height);
+    graph_cache cache;
+    road_noise::inputs in;
+    in.rt_road_surface = 1;
+    const graph_pointer pointer{320, 150};
+    struct step {
+        const char* what;
+        std::function<void(road_noise::inputs&)> change;
+        bool pointing;
+        double most_changed; // share of the graph drawn anew, at most
+    };
+    const step steps[] = {
+        {"opening", [](road_noise::inputs&) {}, false, 1.0},
+        {"nothing changed", [](road_noise::inputs&) {}, false, 0.0},
+        {"observer moved", [](road_noise::inputs& i) { i.rt_distance_observer = 120; }, false, 0.25},
+        {"pointer came", [](road_noise::inputs&) {}, true, 0.25},
+        {"traffic changed", [](road_noise::inputs& i) { i.car_day = 1500; }, true, 1.0},
+        {"pointer went", [](road_noise::inputs&) {}, false, 0.25},
+        {"background changed", [](road_noise::inputs& i) { i.rt_back_lden = 55; }, false, 1.0},
+        {"background given up", [](road_noise::inputs& i) { i.rt_back_lden = 0; }, false, 1.0},
+    };
+    for (const step& s : steps) {
+        s.change(in);
+        road_noise::memory memory;
+        const road_noise::results out = road_noise::compute(in, memory);
+        const graph_pointer* at = s.pointing ? &pointer : nullptr;
+        draw_road_graph(kept.cr(), width, height, in, memory, out, at, graph_look{}, &cache);
+        draw_road_graph(whole.cr(), width, height, in, memory, out, at);
+        EXPECT_LE(differing_pixels(cairo_get_target(kept.cr()), cairo_get_target(whole.cr())), 16) << s.what;
+        double changed = 0;
+        for (const graph_rectangle& r : cache.changed())
+            changed += static_cast<double>(r.width) * r.height;
+        EXPECT_LE(changed, s.most_changed * width * height) << s.what;
+    }
+}
+
 TEST(GraphPieces, ClipSegmentKeepsThePartInsideAndOnlyNumbers)
 {
     struct clip_case {

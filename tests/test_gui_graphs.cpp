@@ -7,7 +7,7 @@
 
 #include "draw/page_graphs.h"
 
-#include <cstring>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -86,15 +86,29 @@ protected:
                                    size.get_height());
     }
 
+    // Whether two pictures look the same: at most a few pixels differ by
+    // more than a shade. A graph drawn in parts may differ from one drawn
+    // whole in the antialiasing of a few pixels at the edges of the parts;
+    // anything drawn or left behind differs in far more.
     static bool same_pixels(const Glib::RefPtr<Gdk::Pixbuf>& a, const Glib::RefPtr<Gdk::Pixbuf>& b)
     {
+        constexpr int shade = 24;
+        constexpr int few = 16;
         if (a->get_width() != b->get_width() || a->get_height() != b->get_height())
             return false;
-        for (int y = 0; y < a->get_height(); ++y)
-            if (std::memcmp(a->get_pixels() + y * a->get_rowstride(), b->get_pixels() + y * b->get_rowstride(),
-                            a->get_width() * a->get_n_channels()) != 0)
-                return false;
-        return true;
+        const int channels = a->get_n_channels();
+        int differing = 0;
+        for (int y = 0; y < a->get_height(); ++y) {
+            const guint8* p = a->get_pixels() + y * a->get_rowstride();
+            const guint8* q = b->get_pixels() + y * b->get_rowstride();
+            for (int x = 0; x < a->get_width(); ++x)
+                for (int c = 0; c < channels; ++c)
+                    if (std::abs(p[x * channels + c] - q[x * channels + c]) > shade) {
+                        ++differing;
+                        break;
+                    }
+        }
+        return differing <= few;
     }
 
     // Every figure the last drawing wrote for a result is the result's text

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
 
@@ -323,33 +324,340 @@ private:
     std::vector<box> placed_;
 };
 
-// A label on a light patch of the plot's colour, so that it reads over
-// curves and grid lines.
-void write_label(cairo_t* cr, text_writer& text, const std::string& words, const box& where,
-                 const graph_colour& colour, const graph_colour& behind)
+// ---- What a drawing lays over its ground ------------------------------------
+
+// One thing drawn over the ground, with the box of the pixels it may touch
+// and a summary of all that decides those pixels. A graph kept in a cache
+// draws anew only where things differ from its drawing before: where a
+// thing is gone, has come or has changed.
+struct scene_item {
+    enum class kind { rectangles, line, dot, text } what = kind::rectangles;
+    graph_colour colour{};
+    double alpha = 1;
+    // rectangles: x, y, width, height of each; line: x, y of each point;
+    // dot: x, y, radius; text: x, y of its top left corner.
+    std::vector<double> numbers{};
+    double line_width = 0;
+    std::string words{};
+    bool patched = false; // text on a patch of `behind`
+    graph_colour behind{};
+    box covers{0, 0, 0, 0};
+    std::uint64_t summary = 0;
+};
+
+// FNV-1a over the bytes of the values.
+class summary_of {
+public:
+    summary_of& add(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t k = 0; k < size; ++k) {
+            hash_ ^= bytes[k];
+            hash_ *= 1099511628211ULL;
+        }
+        return *this;
+    }
+    summary_of& add(double value) { return add(&value, sizeof value); }
+    summary_of& add(const graph_colour& c) { return add(c.red).add(c.green).add(c.blue); }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ULL;
+};
+
+// What a drawing lays over its ground, in order.
+class scene {
+public:
+    void rectangles(const graph_colour& colour, double alpha, std::vector<double> xywh)
+    {
+        if (xywh.empty())
+            return;
+        scene_item item{scene_item::kind::rectangles, colour};
+        item.alpha = alpha;
+        double left = xywh[0], top = xywh[1], right = left, bottom = top;
+        for (std::size_t k = 0; k + 3 < xywh.size(); k += 4) {
+            left = std::min(left, xywh[k]);
+            top = std::min(top, xywh[k + 1]);
+            right = std::max(right, xywh[k] + xywh[k + 2]);
+            bottom = std::max(bottom, xywh[k + 1] + xywh[k + 3]);
+        }
+        item.covers = {left - 1, top - 1, right - left + 2, bottom - top + 2};
+        item.numbers = std::move(xywh);
+        add(std::move(item));
+    }
+
+    // A piece of a curve through points already clipped to the plot.
+    void line(const graph_colour& colour, double width, std::vector<double> xy)
+    {
+        if (xy.size() < 4)
+            return;
+        scene_item item{scene_item::kind::line, colour};
+        item.line_width = width;
+        double left = xy[0], top = xy[1], right = left, bottom = top;
+        for (std::size_t k = 0; k + 1 < xy.size(); k += 2) {
+            left = std::min(left, xy[k]);
+            right = std::max(right, xy[k]);
+            top = std::min(top, xy[k + 1]);
+            bottom = std::max(bottom, xy[k + 1]);
+        }
+        const double reach = width / 2 + 2;
+        item.covers = {left - reach, top - reach, right - left + 2 * reach, bottom - top + 2 * reach};
+        item.numbers = std::move(xy);
+        add(std::move(item));
+    }
+
+    // A point in a white ring.
+    void dot(double x, double y, double radius, const graph_colour& colour)
+    {
+        scene_item item{scene_item::kind::dot, colour};
+        item.numbers = {x, y, radius};
+        item.covers = {x - radius - 3, y - radius - 3, 2 * radius + 6, 2 * radius + 6};
+        add(std::move(item));
+    }
+
+    // A text with its top left corner at `where`, on a light patch of
+    // `behind` when given, so that it reads over curves and grid lines.
+    void text(const std::string& words, const box& where, const graph_colour& colour,
+              const graph_colour* behind = nullptr)
+    {
+        scene_item item{scene_item::kind::text, colour};
+        item.words = words;
+        item.numbers = {where.left, where.top};
+        if (behind) {
+            item.patched = true;
+            item.behind = *behind;
+        }
+        item.covers = {where.left - 3, where.top - 1, where.width + 6, where.height + 2};
+        add(std::move(item));
+    }
+
+    const std::vector<scene_item>& items() const { return items_; }
+    std::vector<scene_item> take() { return std::move(items_); }
+
+    // Draws every thing, or only those that touch one of the boxes.
+    void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only) const
+    {
+        const scene_item* line = nullptr; // the curve whose pieces are gathered
+        const auto stroke = [&] {
+            if (!line)
+                return;
+            set_colour(cr, line->colour);
+            cairo_set_line_width(cr, line->line_width);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            // Antialiasing of the quicker kind: a curve across the graph
+            // costs several times less, and looks the same at this width.
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+            cairo_stroke(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+            line = nullptr;
+        };
+        for (const scene_item& item : items_) {
+            if (only && std::none_of(only->begin(), only->end(),
+                                     [&item](const box& b) { return b.overlaps(item.covers); }))
+                continue;
+            if (item.what == scene_item::kind::line) {
+                // The pieces of one curve in one stroke: a stroke costs more
+                // to set up than a piece to add, and pieces that meet are
+                // joined as the curve is.
+                if (line && (line->colour.red != item.colour.red || line->colour.green != item.colour.green ||
+                             line->colour.blue != item.colour.blue || line->line_width != item.line_width))
+                    stroke();
+                const std::vector<double>& n = item.numbers;
+                double x = 0, y = 0;
+                const bool meets = line && cairo_has_current_point(cr) &&
+                                   (cairo_get_current_point(cr, &x, &y), x == safe(n[0]) && y == safe(n[1]));
+                if (!meets)
+                    cairo_move_to(cr, safe(n[0]), safe(n[1]));
+                for (std::size_t k = 2; k + 1 < n.size(); k += 2)
+                    cairo_line_to(cr, safe(n[k]), safe(n[k + 1]));
+                line = &item;
+                continue;
+            }
+            stroke();
+            draw_item(cr, text, item);
+        }
+        stroke();
+    }
+
+private:
+    void add(scene_item&& item)
+    {
+        summary_of summary;
+        const int what = static_cast<int>(item.what);
+        summary.add(&what, sizeof what).add(item.colour).add(item.alpha).add(item.line_width);
+        if (!item.numbers.empty())
+            summary.add(item.numbers.data(), item.numbers.size() * sizeof(double));
+        summary.add(item.words.data(), item.words.size()).add(item.patched ? 1.0 : 0.0).add(item.behind);
+        item.summary = summary.value();
+        items_.push_back(std::move(item));
+    }
+
+    static void draw_item(cairo_t* cr, text_writer& text, const scene_item& item)
+    {
+        const std::vector<double>& n = item.numbers;
+        switch (item.what) {
+        case scene_item::kind::rectangles:
+            for (std::size_t k = 0; k + 3 < n.size(); k += 4)
+                cairo_rectangle(cr, safe(n[k]), safe(n[k + 1]), safe(n[k + 2]), safe(n[k + 3]));
+            set_colour(cr, item.colour, item.alpha);
+            cairo_fill(cr);
+            break;
+        case scene_item::kind::line: // stroked by draw()
+            break;
+        case scene_item::kind::dot:
+            // Two fills of circles flattened coarsely: cheaper than a stroke
+            // and fine circles, and the same at this size.
+            cairo_save(cr);
+            cairo_set_tolerance(cr, 0.25);
+            cairo_new_path(cr);
+            cairo_arc(cr, safe(n[0]), safe(n[1]), n[2] + 1, 0, 2 * M_PI);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill(cr);
+            cairo_arc(cr, safe(n[0]), safe(n[1]), n[2], 0, 2 * M_PI);
+            set_colour(cr, item.colour);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            break;
+        case scene_item::kind::text:
+            if (item.patched) {
+                const text_size size = text.measure(item.words);
+                set_colour(cr, item.behind, 0.85);
+                cairo_rectangle(cr, safe(n[0] - 2), safe(n[1]), safe(size.width + 4), safe(size.height));
+                cairo_fill(cr);
+            }
+            set_colour(cr, item.colour);
+            text.write(item.words, n[0], n[1], 0, 0);
+            break;
+        }
+    }
+
+    std::vector<scene_item> items_;
+};
+
+// The boxes where two drawings differ: of each thing in one of them and not
+// in the other.
+std::vector<box> changes_between(const std::vector<scene_item>& before, const std::vector<scene_item>& now)
 {
-    set_colour(cr, behind, 0.85);
-    cairo_rectangle(cr, safe(where.left - 2), safe(where.top), safe(where.width + 4), safe(where.height));
-    cairo_fill(cr);
-    set_colour(cr, colour);
-    text.write(words, where.left, where.top, 0, 0);
+    std::unordered_map<std::uint64_t, int> count;
+    for (const scene_item& item : now)
+        ++count[item.summary];
+    std::vector<box> changed;
+    for (const scene_item& item : before) {
+        int& left = count[item.summary];
+        if (left > 0)
+            --left;
+        else
+            changed.push_back(item.covers);
+    }
+    std::unordered_map<std::uint64_t, int> earlier;
+    for (const scene_item& item : before)
+        ++earlier[item.summary];
+    for (const scene_item& item : now) {
+        int& left = earlier[item.summary];
+        if (left > 0)
+            --left;
+        else
+            changed.push_back(item.covers);
+    }
+    return changed;
 }
 
-// A point in a white ring; two fills, which cost less than a stroke, of
-// circles flattened coarsely, which cost less than fine ones and look the
-// same at this size.
-void dot(cairo_t* cr, double x, double y, const graph_colour& colour, double radius)
+// Boxes that overlap one another joined into the box around both, where
+// that box is not much larger than the two: what is left overlaps nothing
+// else, so that nothing is drawn twice, and a change along a curve stays a
+// chain of small boxes rather than the box around all of it.
+std::vector<box> merged(std::vector<box> boxes)
 {
-    cairo_save(cr);
-    cairo_set_tolerance(cr, 0.25);
-    cairo_new_path(cr);
-    cairo_arc(cr, safe(x), safe(y), radius + 1, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
-    cairo_arc(cr, safe(x), safe(y), radius, 0, 2 * M_PI);
-    set_colour(cr, colour);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    const auto around = [](const box& a, const box& b) {
+        const double left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+        return box{left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
+    };
+    // Each pass joins two boxes or cuts one down; the passes are bounded all
+    // the same.
+    bool joined = true;
+    for (int pass = 0; joined && pass < 4096; ++pass) {
+        joined = false;
+        for (std::size_t i = 0; i < boxes.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !joined; ++j) {
+                if (!boxes[i].overlaps(boxes[j]))
+                    continue;
+                const box both = around(boxes[i], boxes[j]);
+                const double area = boxes[i].width * boxes[i].height + boxes[j].width * boxes[j].height;
+                if (both.width * both.height > 1.5 * area) {
+                    // Too loose to join: the second keeps only what lies
+                    // outside the first, as up to four boxes.
+                    const box a = boxes[i], b = boxes[j];
+                    std::vector<box> rest;
+                    if (b.top < a.top)
+                        rest.push_back({b.left, b.top, b.width, a.top - b.top});
+                    if (b.bottom() > a.bottom())
+                        rest.push_back({b.left, a.bottom(), b.width, b.bottom() - a.bottom()});
+                    const double top = std::max(a.top, b.top), bottom = std::min(a.bottom(), b.bottom());
+                    if (b.left < a.left)
+                        rest.push_back({b.left, top, a.left - b.left, bottom - top});
+                    if (b.right() > a.right())
+                        rest.push_back({a.right(), top, b.right() - a.right(), bottom - top});
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    boxes.insert(boxes.end(), rest.begin(), rest.end());
+                } else {
+                    boxes[i] = both;
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                }
+                joined = true;
+            }
+    }
+    return boxes;
+}
+
+// The curve through the points as pieces of a few segments each, clipped to
+// the plot and broken where a point is not a number: a change redraws only
+// the pieces that moved.
+void add_curve(scene& drawn, const graph_colour& colour, double width, const std::vector<double>& xs,
+               const std::vector<double>& ys, const box& area)
+{
+    constexpr std::size_t segments_per_piece = 6;
+    std::vector<double> piece;
+    std::size_t segments = 0;
+    const auto finish = [&] {
+        if (segments > 0)
+            drawn.line(colour, width, piece);
+        piece.clear();
+        segments = 0;
+    };
+    for (std::size_t k = 1; k < xs.size(); ++k) {
+        double x0 = xs[k - 1], y0 = ys[k - 1], x1 = xs[k], y1 = ys[k];
+        if (!clip_segment(x0, y0, x1, y1, area.left - 2, area.top - 2, area.right() + 2, area.bottom() + 2)) {
+            finish();
+            continue;
+        }
+        const bool continues = piece.size() >= 2 && piece[piece.size() - 2] == x0 && piece.back() == y0;
+        if (!continues) {
+            finish();
+            piece = {x0, y0};
+        }
+        piece.push_back(x1);
+        piece.push_back(y1);
+        if (++segments == segments_per_piece) {
+            finish();
+            piece = {x1, y1};
+        }
+    }
+    finish();
+}
+
+// Dashes down the graph, as rectangles on whole pixels.
+void add_dashes_down(scene& drawn, double x, double from, double to, double thickness, double on, double off,
+                     const graph_colour& colour)
+{
+    if (!(std::isfinite(x) && to > from))
+        return;
+    x = std::round(x - thickness / 2);
+    from = std::round(from);
+    std::vector<double> rectangles;
+    for (double y = from; y < to; y += on + off)
+        rectangles.insert(rectangles.end(), {x, y, thickness, std::min(on, std::round(to) - y)});
+    drawn.rectangles(colour, 1, std::move(rectangles));
 }
 
 // Dashes along a line across or down the graph, filled as rectangles of the
@@ -363,19 +671,6 @@ void dashes_across(cairo_t* cr, double y, double from, double to, double thickne
     from = std::round(from);
     for (double x = from; x < to; x += on + off)
         cairo_rectangle(cr, safe(x), safe(y), std::min(on, std::round(to) - x), thickness);
-    set_colour(cr, colour);
-    cairo_fill(cr);
-}
-
-void dashes_down(cairo_t* cr, double x, double from, double to, double thickness, double on, double off,
-                 const graph_colour& colour)
-{
-    if (!(std::isfinite(x) && to > from))
-        return;
-    x = std::round(x - thickness / 2);
-    from = std::round(from);
-    for (double y = from; y < to; y += on + off)
-        cairo_rectangle(cr, safe(x), safe(y), thickness, std::min(on, std::round(to) - y));
     set_colour(cr, colour);
     cairo_fill(cr);
 }
@@ -459,51 +754,24 @@ struct plot_map {
     bool on_distances(double d) const { return d >= std::pow(10.0, log_lower) && d <= std::pow(10.0, log_upper); }
 };
 
-// Strokes a polyline through the points, broken where a point is not a
-// number, each piece clipped to the plot first.
-void stroke_polyline(cairo_t* cr, const std::vector<double>& xs, const std::vector<double>& ys, const box& area)
-{
-    bool drawing = false;
-    double last_x = 0, last_y = 0;
-    for (std::size_t k = 1; k < xs.size(); ++k) {
-        double x0 = xs[k - 1], y0 = ys[k - 1], x1 = xs[k], y1 = ys[k];
-        if (!clip_segment(x0, y0, x1, y1, area.left - 2, area.top - 2, area.right() + 2, area.bottom() + 2)) {
-            drawing = false;
-            continue;
-        }
-        if (!drawing || x0 != last_x || y0 != last_y)
-            cairo_move_to(cr, safe(x0), safe(y0));
-        cairo_line_to(cr, safe(x1), safe(y1));
-        drawing = true;
-        last_x = x1;
-        last_y = y1;
-    }
-    cairo_stroke(cr);
-}
-
 // The number of samples of a curve across a plot this wide: a point every
-// ten pixels or so draws the smooth curves of the pages without visible
-// corners, and each point costs a join in Cairo's stroke.
-std::size_t samples_for(double width) { return static_cast<std::size_t>(clamp(width / 10, 32, 200)); }
+// fourteen pixels or so draws the smooth curves of the pages without
+// visible corners, and each point costs a join in Cairo's stroke.
+std::size_t samples_for(double width) { return static_cast<std::size_t>(clamp(width / 14, 24, 150)); }
 
 // The distances at which the curves are sampled: evenly on the logarithmic
-// axis, with every marked distance on it among them, so that each curve
-// passes exactly through the levels written at the markers.
-std::vector<double> sample_distances(const distance_range& axis, std::size_t count,
-                                     const std::vector<double>& marked)
+// axis, and nowhere else, so that moving a marker leaves the curves as they
+// are. A figure at a marker is the curve's own value there; between two
+// samples the curve is drawn straight, within a pixel of its true course.
+std::vector<double> sample_distances(const distance_range& axis, std::size_t count)
 {
     std::vector<double> at;
-    at.reserve(count + marked.size());
+    at.reserve(count);
     const double low = std::log10(axis.lower), high = std::log10(axis.upper);
     for (std::size_t k = 0; k < count; ++k)
         at.push_back(std::pow(10.0, low + (high - low) * static_cast<double>(k) / static_cast<double>(count - 1)));
     at.front() = axis.lower;
     at.back() = axis.upper;
-    for (double d : marked)
-        if (d > axis.lower && d < axis.upper)
-            at.push_back(d);
-    std::sort(at.begin(), at.end());
-    at.erase(std::unique(at.begin(), at.end()), at.end());
     return at;
 }
 
@@ -566,8 +834,8 @@ bool usable_size(double& width, double& height)
 }
 
 // A readout box of lines of text beside the pointer, within the area.
-void readout(cairo_t* cr, text_writer& text, const std::vector<std::pair<std::string, graph_colour>>& lines,
-             double x, double y, const box& area)
+void add_readout(scene& drawn, text_writer& text, const std::vector<std::pair<std::string, graph_colour>>& lines,
+                 double x, double y, const box& area)
 {
     double width = 0, height = 0;
     for (const auto& line : lines) {
@@ -575,23 +843,22 @@ void readout(cairo_t* cr, text_writer& text, const std::vector<std::pair<std::st
         width = std::max(width, size.width);
         height += size.height;
     }
-    width += 2 * padding;
-    height += 2 * padding;
+    width = std::round(width + 2 * padding);
+    height = std::round(height + 2 * padding);
     double left = x + 12;
     if (left + width > area.right())
         left = x - 12 - width;
-    double top = clamp(y - height - 8, area.top, std::max(area.top, area.bottom() - height));
-    left = std::max(left, area.left);
-    cairo_set_source_rgba(cr, 1, 1, 0.93, 0.95);
-    cairo_rectangle(cr, safe(left), safe(top), safe(width), safe(height));
-    cairo_fill_preserve(cr);
-    set_colour(cr, ink);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    left = std::round(std::max(left, area.left));
+    const double top = std::round(clamp(y - height - 8, area.top, std::max(area.top, area.bottom() - height)));
+    drawn.rectangles({1, 1, 0.93}, 0.95, {left, top, width, height});
+    drawn.rectangles(ink, 1,
+                     {left, top, width, 1, left, top + height - 1, width, 1, left, top, 1, height, left + width - 1,
+                      top, 1, height});
     double line_top = top + padding;
     for (const auto& line : lines) {
-        set_colour(cr, line.second);
-        line_top += text.write(line.first, left + padding, line_top, 0, 0).height;
+        const text_size size = text.measure(line.first);
+        drawn.text(line.first, {left + padding, line_top, size.width, size.height}, line.second);
+        line_top += size.height;
     }
 }
 
@@ -676,53 +943,141 @@ distance_range distance_axis(const std::vector<double>& marked)
     return axis;
 }
 
-graph_cache::graph_cache() = default;
+// What a graph kept in a cache keeps: its texts laid out, its ground drawn,
+// what its last drawing laid over the ground, and where that drawing drew.
+struct graph_memory {
+    graph_text_cache texts;
+    cairo_surface_t* ground = nullptr;
+    std::string ground_key;
+    unsigned grounds_drawn = 0;
+    // The ground with the curves and level lines over it, and those.
+    cairo_surface_t* plot = nullptr;
+    std::vector<scene_item> plotted;
+    // What the last drawing laid over them.
+    std::vector<scene_item> scene;
+    std::vector<graph_rectangle> changed;
 
-graph_cache::~graph_cache()
-{
-    if (surface_)
-        cairo_surface_destroy(surface_);
-}
-
-graph_text_cache& graph_cache::texts()
-{
-    if (!texts_)
-        texts_ = std::make_unique<graph_text_cache>();
-    return *texts_;
-}
-
-// Lays the parts of a graph that stay the same under each drawing: from the
-// cache when its key is the same, otherwise drawn (into the cache, when
-// there is one).
-void graph_cache::lay_under(cairo_t* cr, double width, double height, const std::string& key,
-                            const std::function<void(cairo_t*)>& draw)
-{
-    if (!surface_ || key != key_) {
-        if (surface_)
-            cairo_surface_destroy(surface_);
-        surface_ = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR,
-                                                static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
-        cairo_t* layer = cairo_create(surface_);
-        draw(layer);
-        cairo_destroy(layer);
-        key_ = key;
-        ++drawn_;
+    graph_memory() = default;
+    graph_memory(const graph_memory&) = delete;
+    graph_memory& operator=(const graph_memory&) = delete;
+    ~graph_memory()
+    {
+        if (ground)
+            cairo_surface_destroy(ground);
+        if (plot)
+            cairo_surface_destroy(plot);
     }
-    cairo_set_source_surface(cr, surface_, 0, 0);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_fill(cr);
+};
+
+graph_cache::graph_cache() : memory_(std::make_unique<graph_memory>()) {}
+
+graph_cache::~graph_cache() = default;
+
+unsigned graph_cache::grounds_drawn() const { return memory_->grounds_drawn; }
+
+const std::vector<graph_rectangle>& graph_cache::changed() const { return memory_->changed; }
+
+void graph_cache::forget()
+{
+    const unsigned drawn = memory_->grounds_drawn;
+    memory_ = std::make_unique<graph_memory>();
+    memory_->grounds_drawn = drawn;
 }
+
+graph_memory& graph_cache::memory() { return *memory_; }
 
 namespace {
 
-// Lays the unchanging parts under a graph, kept in the cache or drawn.
-void lay_unchanging(cairo_t* cr, graph_cache* cache, double width, double height, const std::string& key,
-                    const std::function<void(cairo_t*)>& draw)
+// Draws the ground, over it what is plotted (curves and level lines) and
+// over that the scene (markers, figures, the readout); what is plotted and
+// the scene are clipped to `within`, when given. With a cache, the ground is
+// drawn once into a surface like the one drawn on while its key stays; the
+// ground with what is plotted is kept in another, drawn again only when
+// what is plotted changed (all of it at once: a curve drawn in one go costs
+// less than in parts); and the drawing is made only where the plotted things
+// or the scene differ from the last drawing on the same surface, which
+// still shows it.
+void draw_over_ground(cairo_t* cr, double width, double height, const graph_look& look, graph_cache* cache,
+                      const std::string& ground_key,
+                      const std::function<void(cairo_t*, text_writer&)>& draw_ground, scene& plotted,
+                      scene& drawn, text_writer& text, const box* within)
 {
-    if (cache)
-        cache->lay_under(cr, width, height, key, draw);
-    else
-        draw(cr);
+    const auto draw_within = [&](cairo_t* on, const scene& things, const std::vector<box>* only) {
+        cairo_save(on);
+        if (within) {
+            cairo_rectangle(on, within->left, within->top, within->width, within->height);
+            cairo_clip(on);
+        }
+        things.draw(on, text, only);
+        cairo_restore(on);
+    };
+    if (!cache) {
+        draw_ground(cr, text);
+        draw_within(cr, plotted, nullptr);
+        draw_within(cr, drawn, nullptr);
+        return;
+    }
+    graph_memory& kept = cache->memory();
+    const int pixels_wide = static_cast<int>(std::ceil(width)), pixels_high = static_cast<int>(std::ceil(height));
+    const bool all = !kept.ground || ground_key != kept.ground_key;
+    if (all) {
+        if (kept.ground)
+            cairo_surface_destroy(kept.ground);
+        kept.ground =
+            cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
+        cairo_t* layer = cairo_create(kept.ground);
+        text_writer layer_text(layer, look, &kept.texts);
+        draw_ground(layer, layer_text);
+        cairo_destroy(layer);
+        kept.ground_key = ground_key;
+        ++kept.grounds_drawn;
+    }
+    std::vector<box> changed;
+    if (all) {
+        changed = {{0, 0, width, height}};
+    } else {
+        changed = changes_between(kept.plotted, plotted.items());
+        const std::vector<box> over = changes_between(kept.scene, drawn.items());
+        changed.insert(changed.end(), over.begin(), over.end());
+    }
+    if (all || !changes_between(kept.plotted, plotted.items()).empty()) {
+        if (!kept.plot)
+            kept.plot =
+                cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
+        cairo_t* layer = cairo_create(kept.plot);
+        cairo_set_source_surface(layer, kept.ground, 0, 0);
+        cairo_paint(layer);
+        draw_within(layer, plotted, nullptr);
+        cairo_destroy(layer);
+    }
+    kept.plotted = plotted.take();
+    // Where to draw: everything, or each box of a thing gone, come or
+    // changed, in whole pixels within the graph.
+    for (box& b : changed) {
+        const double left = std::floor(clamp(b.left, 0, width)), top = std::floor(clamp(b.top, 0, height));
+        const double right = std::ceil(clamp(b.right(), 0, width)), bottom = std::ceil(clamp(b.bottom(), 0, height));
+        b = {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+    }
+    changed.erase(std::remove_if(changed.begin(), changed.end(),
+                                 [](const box& b) { return !(b.width > 0 && b.height > 0); }),
+                  changed.end());
+    changed = merged(std::move(changed));
+    kept.changed.clear();
+    // Box by box, each a plain rectangle to clip to: Cairo draws a curve
+    // clipped to one rectangle many times faster than clipped to several.
+    for (const box& b : changed) {
+        kept.changed.push_back({static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.width),
+                                static_cast<int>(b.height)});
+        cairo_save(cr);
+        cairo_rectangle(cr, b.left, b.top, b.width, b.height);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, kept.plot, 0, 0);
+        cairo_paint(cr);
+        const std::vector<box> only{b};
+        draw_within(cr, drawn, all ? nullptr : &only);
+        cairo_restore(cr);
+    }
+    kept.scene = drawn.take();
 }
 
 // What a key of the unchanging parts holds beside the graph's own figures:
@@ -732,7 +1087,7 @@ std::string key_of(cairo_t* cr, const graph_look& look, double width, double hei
     char text[nc_text_size];
     cairo_surface_t* target = cairo_get_target(cr);
     std::snprintf(text, sizeof text, "%d %p %s %.17g %lu %.17g %.17g %s|", static_cast<int>(cairo_surface_get_type(target)),
-                  static_cast<void*>(cairo_surface_get_device(target)), look.font.c_str(), look.resolution,
+                  static_cast<void*>(target), look.font.c_str(), look.resolution,
                   look.font_options ? cairo_font_options_hash(look.font_options) : 0UL, width, height,
                   formatted("%g", 0.5).c_str());
     return text;
@@ -740,9 +1095,7 @@ std::string key_of(cairo_t* cr, const graph_look& look, double width, double hei
 
 void add_to_key(std::string& key, double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g|", value);
-    key += text;
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 void add_to_key(std::string& key, const graph_colour& c)
@@ -879,7 +1232,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
-    text_writer text(cr, look, cache ? &cache->texts() : nullptr);
+    text_writer text(cr, look, cache ? &cache->memory().texts : nullptr);
     const double line = text.line_height();
 
     // The distance axis and the samples of every curve on it.
@@ -890,7 +1243,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     for (const distance_marker& m : graph.markers)
         marked.push_back(m.distance);
     layout.axis = distance_axis(marked);
-    const std::vector<double> at = sample_distances(layout.axis, samples_for(width), marked);
+    const std::vector<double> at = sample_distances(layout.axis, samples_for(width));
     std::vector<std::vector<double>> levels(graph.curves.size());
     std::vector<double> all_levels;
     for (std::size_t c = 0; c < graph.curves.size(); ++c) {
@@ -943,37 +1296,28 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     const plot_map& map = layout.map;
     const box& plot = map.area;
 
-    lay_unchanging(cr, cache, width, height, distance_ground_key(cr, look, graph, layout), [&](cairo_t* layer) {
-        if (layer == cr) {
-            draw_distance_ground(cr, text, graph, layout);
-        } else {
-            text_writer layer_text(layer, look, &cache->texts());
-            draw_distance_ground(layer, layer_text, graph, layout);
-        }
-    });
-
-    // Everything else within the plot.
-    cairo_save(cr);
-    cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
-    cairo_clip(cr);
-
+    // What lies over the ground, within the plot.
+    scene plotted, drawn;
     std::vector<double> xs;
     xs.reserve(at.size());
     for (double d : at)
         xs.push_back(map.x(d));
     for (const level_line& l : graph.lines) {
         const double y = map.y(l.level);
-        if (is_finite(y) && map.on_levels(l.level))
-            dashes_across(cr, y, plot.left, plot.right(), 2, 8, 4, l.colour);
+        if (!(is_finite(y) && map.on_levels(l.level)))
+            continue;
+        std::vector<double> dashes;
+        const double top = std::round(y - 1);
+        for (double x = plot.left; x < plot.right(); x += 12)
+            dashes.insert(dashes.end(), {x, top, std::min(8.0, plot.right() - x), 2});
+        plotted.rectangles(l.colour, 1, std::move(dashes));
     }
     for (std::size_t c = 0; c < graph.curves.size(); ++c) {
         std::vector<double> ys;
         ys.reserve(at.size());
         for (double v : levels[c])
             ys.push_back(map.y(v));
-        set_colour(cr, graph.curves[c].colour);
-        cairo_set_line_width(cr, 2.5);
-        stroke_polyline(cr, xs, ys, plot);
+        add_curve(plotted, graph.curves[c].colour, 2.5, xs, ys, plot);
     }
     // The markers: lines and points first, then their labels over them.
     label_places places({plot.left + 2, plot.top + 2, plot.width - 4, plot.height - 4});
@@ -999,8 +1343,8 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             const double y = map.y(on.level);
             const bool level_placed = is_finite(y) && map.on_levels(on.level);
             if (placed && level_placed) {
-                dashes_down(cr, x, y, plot.bottom(), 1, 3, 3, marker.colour);
-                dot(cr, x, y, marker.colour, 4.5);
+                add_dashes_down(drawn, x, y, plot.bottom(), 1, 3, 3, marker.colour);
+                drawn.dot(x, y, 4.5, marker.colour);
                 places.avoid(x, y, 5);
             }
             graph_mark mark;
@@ -1015,13 +1359,10 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
                               marker.colour, placed && x > plot.left + plot.width * 0.7, true});
             continue;
         }
-        if (placed) {
-            // A thin line of the marker's colour, a shade lighter than the
-            // curves it crosses.
-            set_colour(cr, marker.colour, 0.75);
-            cairo_rectangle(cr, safe(std::round(x) - 1), plot.top, 2, plot.height);
-            cairo_fill(cr);
-        }
+        // A thin line of the marker's colour, a shade lighter than the curves
+        // it crosses.
+        if (placed)
+            drawn.rectangles(marker.colour, 0.75, {std::round(x) - 1, plot.top, 2, plot.height});
         labels.push_back({edge + (marker.name.empty() ? distance : marker.name + ": " + distance), shown_x, plot.top,
                           marker.colour, placed && x > plot.left + plot.width * 0.7, true});
         for (std::size_t k = 0; k < marker.levels.size(); ++k) {
@@ -1038,7 +1379,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             mark.on_axes = placed && is_finite(y) && map.on_levels(value);
             marks.push_back(mark);
             if (mark.on_axes) {
-                dot(cr, x, y, colour, 4.5);
+                drawn.dot(x, y, 4.5, colour);
                 places.avoid(x, y, 5);
             }
             std::string words = mark.text + " dB";
@@ -1060,28 +1401,31 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             wanted.left = l.x - 8 - size.width;
         if (wanted.left < plot.left + 2)
             wanted.left = plot.left + 4;
-        write_label(cr, text, l.text, places.place(wanted), l.colour, graph.plot);
+        box where = places.place(wanted);
+        // On whole pixels: the same label at the same place draws the same.
+        where.left = std::round(where.left);
+        where.top = std::round(where.top);
+        drawn.text(l.text, where, l.colour, &graph.plot);
     }
 
     // The readout where the pointer is.
     if (pointer && plot.contains(pointer->x, pointer->y)) {
         const double d = map.distance(pointer->x);
-        set_colour(cr, ink, 0.6);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, safe(std::round(pointer->x) + 0.5), plot.top);
-        cairo_line_to(cr, safe(std::round(pointer->x) + 0.5), plot.bottom());
-        cairo_stroke(cr);
+        drawn.rectangles(ink, 0.6, {std::round(pointer->x), plot.top, 1, plot.height});
         std::vector<std::pair<std::string, graph_colour>> lines{{distance_text(d), ink}};
         for (const distance_curve& c : graph.curves) {
             const double v = c.level_at(d);
             const double y = map.y(v);
             if (is_finite(y) && map.on_levels(v))
-                dot(cr, pointer->x, y, c.colour, 3.5);
+                drawn.dot(pointer->x, y, 3.5, c.colour);
             lines.push_back({c.name + ": " + formatted(c.format, v) + " dB", c.colour});
         }
-        readout(cr, text, lines, pointer->x, pointer->y, plot);
+        add_readout(drawn, text, lines, pointer->x, pointer->y, plot);
     }
-    cairo_restore(cr);
+
+    draw_over_ground(cr, width, height, look, cache, distance_ground_key(cr, look, graph, layout),
+                     [&](cairo_t* on, text_writer& writer) { draw_distance_ground(on, writer, graph, layout); },
+                     plotted, drawn, text, &plot);
     cairo_restore(cr);
     return marks;
 }
@@ -1164,7 +1508,7 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
-    text_writer text(cr, look, cache ? &cache->texts() : nullptr);
+    text_writer text(cr, look, cache ? &cache->memory().texts : nullptr);
     const double line = text.line_height();
 
     // Names on the left, shares on the right, the bars between.
@@ -1200,22 +1544,17 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
     const box& plot = layout.plot;
     const double row = layout.row;
 
-    lay_unchanging(cr, cache, width, height, bar_ground_key(cr, look, graph, layout), [&](cairo_t* layer) {
-        if (layer == cr) {
-            draw_bar_ground(cr, text, graph, layout);
-        } else {
-            text_writer layer_text(layer, look, &cache->texts());
-            draw_bar_ground(layer, layer_text, graph, layout);
-        }
-    });
-
-    const double thickness = std::min(row * 0.7, 3 * line);
+    scene drawn;
+    const double thickness = std::round(std::min(row * 0.7, 3 * line));
     const double zero = bar_x(layout, std::max(layout.range.lower, 0.0));
     for (std::size_t k = 0; k < graph.bars.size(); ++k) {
         const level_bar& b = graph.bars[k];
         const double middle = plot.top + row * (static_cast<double>(k) + 0.5);
-        set_colour(cr, graph.share_colour);
-        text.write(share_texts[k], width - padding, middle, 1, 0.5);
+        const text_size share_size = text.measure(share_texts[k]);
+        drawn.text(share_texts[k],
+                   {std::round(width - padding - share_size.width), std::round(middle - share_size.height / 2),
+                    share_size.width, share_size.height},
+                   graph.share_colour);
 
         graph_mark level;
         level.result = b.level_result;
@@ -1231,21 +1570,14 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
         marks.push_back(level);
         marks.push_back(share);
 
-        cairo_save(cr);
-        cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
-        cairo_clip(cr);
         if (is_finite(end)) {
             double x0 = zero, y0 = middle, x1 = end, y1 = middle;
             if (clip_segment(x0, y0, x1, y1, plot.left, plot.top, plot.right(), plot.bottom())) {
                 const double bar_left = std::round(std::min(x0, x1)), bar_right = std::round(std::max(x0, x1));
-                const double bar_top = std::round(middle - thickness / 2), bar_height = std::round(thickness);
-                set_colour(cr, ink, 0.7);
-                cairo_rectangle(cr, safe(bar_left), safe(bar_top), safe(bar_right - bar_left + 1), safe(bar_height));
-                cairo_fill(cr);
-                set_colour(cr, b.colour);
-                cairo_rectangle(cr, safe(bar_left + 1), safe(bar_top + 1), safe(bar_right - bar_left - 1),
-                                safe(bar_height - 2));
-                cairo_fill(cr);
+                const double bar_top = std::round(middle - thickness / 2);
+                drawn.rectangles(ink, 0.7, {bar_left, bar_top, bar_right - bar_left + 1, thickness});
+                if (bar_right - bar_left > 1 && thickness > 2)
+                    drawn.rectangles(b.colour, 1, {bar_left + 1, bar_top + 1, bar_right - bar_left - 1, thickness - 2});
             }
         }
         const std::string words = level.on_axes ? level.text + " dB" : arrow_right + level.text + " dB";
@@ -1253,9 +1585,9 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
         double at = is_finite(end) ? clamp(end, plot.left, plot.right()) + 6 : plot.left + 6;
         if (at + size.width > plot.right() - 2)
             at = std::max(plot.left + 2, clamp(end, plot.left, plot.right()) - 6 - size.width);
-        write_label(cr, text, words, {at, middle - size.height / 2, size.width, size.height}, ink,
-                    lighter(b.colour, 0.6));
-        cairo_restore(cr);
+        const graph_colour behind = lighter(b.colour, 0.6);
+        drawn.text(words, {std::round(at), std::round(middle - size.height / 2), size.width, size.height}, ink,
+                   &behind);
     }
 
     if (pointer && plot.contains(pointer->x, pointer->y)) {
@@ -1265,19 +1597,18 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
                                        static_cast<std::size_t>(clamp((pointer->y - plot.top) / row, 0,
                                                                       static_cast<double>(graph.bars.size() - 1))));
         const level_bar& b = graph.bars[k];
-        cairo_save(cr);
-        cairo_rectangle(cr, plot.left, plot.top, plot.width, plot.height);
-        cairo_clip(cr);
-        set_colour(cr, ink, 0.6);
-        cairo_rectangle(cr, safe(std::round(pointer->x)), plot.top, 1, plot.height);
-        cairo_fill(cr);
-        readout(cr, text,
-                {{formatted("%.1f dB", level), ink},
-                 {b.name + ": " + formatted(b.level_format, b.level) + " dB", ink},
-                 {graph.share_title + ": " + formatted(b.share_format, b.share), graph.share_colour}},
-                pointer->x, pointer->y, plot);
-        cairo_restore(cr);
+        drawn.rectangles(ink, 0.6, {std::round(pointer->x), plot.top, 1, plot.height});
+        add_readout(drawn, text,
+                    {{formatted("%.1f dB", level), ink},
+                     {b.name + ": " + formatted(b.level_format, b.level) + " dB", ink},
+                     {graph.share_title + ": " + formatted(b.share_format, b.share), graph.share_colour}},
+                    pointer->x, pointer->y, plot);
     }
+
+    scene nothing_plotted;
+    draw_over_ground(cr, width, height, look, cache, bar_ground_key(cr, look, graph, layout),
+                     [&](cairo_t* on, text_writer& writer) { draw_bar_ground(on, writer, graph, layout); },
+                     nothing_plotted, drawn, text, nullptr);
     cairo_restore(cr);
     return marks;
 }

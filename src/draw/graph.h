@@ -49,14 +49,22 @@ struct graph_mark {
     bool on_axes = false; // placed where it belongs; otherwise written at the edge
 };
 
-struct graph_text_cache;
+struct graph_memory;
 
-// What the window keeps of a graph from one drawing to the next: the parts
-// that stay while the graph's size, axes and names stay (its background,
-// level bands, grid, axes with their figures and titles, legend), drawn once
-// into a surface like the one drawn on and laid under every drawing after
-// that, and its texts laid out. Most changes of a page move only its curves
-// and figures; drawing the rest again each time would cost several times as
+// A rectangle of a graph in whole pixels.
+struct graph_rectangle {
+    int x, y, width, height;
+};
+
+// What a graph shown in a window keeps from one drawing to the next, for
+// drawings on one surface that holds the last of them: its texts laid out;
+// the parts that stay while the graph's size, axes and names stay (its
+// background, level bands, grid, axes with their figures and titles,
+// legend), drawn once into a surface of their own and laid under every
+// drawing after; and what it drew over them, so that a drawing draws anew
+// only where that differs (where a curve, a marker, a figure or the readout
+// has gone, come or changed). Most changes of a page move only a curve or a
+// marker; drawing all of the graph again each time would cost many times as
 // much. One per graph.
 class graph_cache {
 public:
@@ -65,22 +73,20 @@ public:
     graph_cache(const graph_cache&) = delete;
     graph_cache& operator=(const graph_cache&) = delete;
 
-    // How many times the kept parts were drawn.
-    unsigned drawn() const { return drawn_; }
+    // How many times the parts that stay were drawn.
+    unsigned grounds_drawn() const;
+    // What the last drawing drew anew, within the graph: all of it when
+    // nothing was kept. What the screen has to be given again.
+    const std::vector<graph_rectangle>& changed() const;
+    // Lets go of what is kept: the next drawing draws all of the graph (on
+    // a new surface, say).
+    void forget();
 
-    // Lays the kept parts under a graph of this size, first drawing them
-    // with `draw` into a new surface when the key differs from the last.
-    void lay_under(cairo_t* cr, double width, double height, const std::string& key,
-                   const std::function<void(cairo_t*)>& draw);
-
-    // The texts laid out so far.
-    graph_text_cache& texts();
+    // The graph's memory, for the drawing.
+    graph_memory& memory();
 
 private:
-    std::unique_ptr<graph_text_cache> texts_;
-    cairo_surface_t* surface_ = nullptr;
-    std::string key_;
-    unsigned drawn_ = 0;
+    std::unique_ptr<graph_memory> memory_;
 };
 
 // ---- Levels against distance -----------------------------------------------
@@ -138,7 +144,8 @@ struct distance_graph {
 // distance there and each curve's level. Returns the figures written at
 // the markers. Nothing outside the rectangle is touched; any level or
 // distance, infinite or not a number included, draws what can be drawn.
-// With a cache, the parts that stay are drawn from it (see graph_cache).
+// With a cache, the drawing draws only what differs from the drawing before
+// on the same surface (see graph_cache).
 std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
                                             const distance_graph& graph, const graph_look& look,
                                             const graph_pointer* pointer, graph_cache* cache = nullptr);

@@ -1,8 +1,10 @@
 // A page's graph in the window: a drawing area of the description that
-// draws the page's graph whenever the toolkit exposes it, from what the
-// page's last computation read and gave, with a readout where the pointer
-// is. A change of the page only marks the graph for drawing; the curves are
-// sampled when it is drawn, and not at all while its page is not shown.
+// draws the page's graph when the toolkit exposes it, from what the page's
+// last computation read and gave, with a readout where the pointer is. A
+// change of the page only marks the graph for drawing; the curves are
+// sampled when it is drawn, and not at all while its page is not shown. The
+// area keeps a picture of the graph: a drawing draws into it only what
+// changed, and gives the window only that.
 #pragma once
 
 #include "draw/graph.h"
@@ -20,6 +22,11 @@
 
 class graph_area {
 public:
+    graph_area() = default;
+    ~graph_area();
+    graph_area(const graph_area&) = delete;
+    graph_area& operator=(const graph_area&) = delete;
+
     // Draws the page's graph into a context at a size, with the pointer
     // there or none and the parts kept from the drawing before, and returns
     // the figures written.
@@ -49,6 +56,9 @@ private:
 
     Gtk::DrawingArea* area_ = nullptr;
     painter paint_;
+    // The graph as last drawn, and whether the page has changed since.
+    cairo_surface_t* picture_ = nullptr;
+    bool stale_ = true;
     std::optional<graph_pointer> pointer_;
     std::vector<graph_mark> marks_;
     unsigned drawings_ = 0;

@@ -1,0 +1,193 @@
+// Time of one input change per page from the change until the window has
+// drawn it: the spin button's value set, the page's computation and writes,
+// the layout that follows, the painting of everything the change touched
+// (the page's graph included) and the display's drawing of it, waited for
+// with a round trip. Each page is measured with its graph shown against
+// the same page with its graph hidden, which is then neither laid out nor
+// drawn.
+//
+// Everything runs in one main window built as the program builds it, shown
+// at its opening size on the page of the input. Within each run the two
+// take turns (with the graph to A and to B, without it to A and to B; the
+// graph is shown or hidden and the window settled between, outside the
+// time), so that both meet the same state of the machine; a run's ratio
+// compares the two.
+//
+//   nc_paint [RUNS [PAGE]]
+//
+// With a PAGE (wind, cumulation, industry, railway, road) only that page is
+// measured.
+//
+// Prints two tab-separated rows per page (what, unit, median of the runs
+// with the graph, median of the runs without it, what that is, median of the
+// runs' ratios) on standard output: the time from the change until the
+// display has drawn it, and the processor time spent meanwhile by the
+// program and the display server together (from /proc/PID/schedstat), which
+// moves less with the load of the machine.
+#include "gui/main_window.h"
+
+#include <gdk/gdkx.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct page_change {
+    const char* name;
+    const char* input;
+    double values[2];
+    graph_area& (*graph)(main_window&);
+};
+
+// The same inputs as the changes measured against their floors; each moves
+// its page's curves, bars or marker.
+const page_change changes[] = {
+    {"wind", "wt_electricalpower", {2000, 3000}, [](main_window& w) -> graph_area& { return w.wind.graph; }},
+    {"cumulation", "cum_road", {55, 60}, [](main_window& w) -> graph_area& { return w.cumulation.graph; }},
+    {"industry", "in_distance", {100, 150}, [](main_window& w) -> graph_area& { return w.industry.graph; }},
+    {"railway", "sp_speed_train_1", {120, 140}, [](main_window& w) -> graph_area& { return w.railway.graph; }},
+    {"road", "rt_distance_observer", {50, 100}, [](main_window& w) -> graph_area& { return w.road.graph; }},
+};
+
+constexpr int turns_per_run = 20;
+
+// CPU time of a process so far, in seconds, from /proc/PID/schedstat (time
+// spent running, in nanoseconds).
+double cpu_seconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    double ns = 0;
+    stat >> ns;
+    return ns * 1e-9;
+}
+
+// The display server's process: the peer of the connection to it.
+pid_t display_server()
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const int fd = ConnectionNumber(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return 0;
+    return peer.pid;
+}
+
+pid_t server = 0;
+double cpu_total() { return cpu_seconds(getpid()) + (server ? cpu_seconds(server) : 0); }
+
+// Runs the main loop until it has nothing left to do.
+void settle()
+{
+    while (Gtk::Main::events_pending())
+        Gtk::Main::iteration(false);
+}
+
+// Lets the window lay out and paint what is pending, and waits until the
+// display has drawn it.
+void paint_now()
+{
+    settle();
+    gdk_window_process_all_updates();
+    gdk_display_sync(gdk_display_get_default());
+    settle();
+}
+
+double cpu_used = 0;
+
+double timed_change(Gtk::SpinButton* input, double value)
+{
+    const double cpu_start = cpu_total();
+    const auto start = std::chrono::steady_clock::now();
+    input->set_value(value);
+    paint_now();
+    const auto end = std::chrono::steady_clock::now();
+    cpu_used = cpu_total() - cpu_start;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    Gtk::Main kit(argc, argv, true);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    Gtk::RC::add_default_file("./config/gtkrc_tzr");
+    Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create();
+    builder->add_from_file("./glade/varkelin.ui");
+    const std::string problems = check_interface(builder);
+    if (!problems.empty()) {
+        std::fprintf(stderr, "%s\n", problems.c_str());
+        return 2;
+    }
+    server = display_server();
+    auto window = std::make_unique<main_window>(builder);
+    window->window().show();
+    paint_now();
+    Gtk::Notebook* notebook = nullptr;
+    builder->get_widget("notebook1", notebook);
+
+    for (const page_change& change : changes) {
+        if (argc > 2 && std::string(argv[2]) != change.name)
+            continue;
+        Gtk::SpinButton* input = nullptr;
+        builder->get_widget(change.input, input);
+        for (Gtk::Widget* w = input; w; w = w->get_parent())
+            if (w->get_parent() == notebook)
+                notebook->set_current_page(notebook->page_num(*w));
+        graph_area& graph = change.graph(*window);
+        input->set_value(change.values[1]);
+        paint_now();
+
+        std::vector<double> with_graph, without_graph, ratios, with_cpu, without_cpu, cpu_ratios;
+        for (int run = 0; run < runs; ++run) {
+            double shown = 0, hidden = 0, shown_cpu = 0, hidden_cpu = 0;
+            for (int turn = 0; turn < turns_per_run; ++turn) {
+                const unsigned drawn = graph.drawings();
+                shown += timed_change(input, change.values[0]);
+                shown_cpu += cpu_used;
+                shown += timed_change(input, change.values[1]);
+                shown_cpu += cpu_used;
+                if (graph.drawings() != drawn + 2) {
+                    std::fprintf(stderr, "%s: the graph was drawn %u times in two changes\n", change.name,
+                                 graph.drawings() - drawn);
+                    return 1;
+                }
+                graph.area()->hide();
+                paint_now();
+                hidden += timed_change(input, change.values[0]);
+                hidden_cpu += cpu_used;
+                hidden += timed_change(input, change.values[1]);
+                hidden_cpu += cpu_used;
+                graph.area()->show();
+                paint_now();
+            }
+            with_graph.push_back(shown / (2 * turns_per_run) * 1e6);
+            without_graph.push_back(hidden / (2 * turns_per_run) * 1e6);
+            ratios.push_back(shown / hidden);
+            with_cpu.push_back(shown_cpu / (2 * turns_per_run) * 1e6);
+            without_cpu.push_back(hidden_cpu / (2 * turns_per_run) * 1e6);
+            cpu_ratios.push_back(shown_cpu / hidden_cpu);
+        }
+        std::printf("paint: %s (%s)\tus\t%.1f\t%.1f\tgraph hidden\t%.3f\n", change.name, change.input,
+                    median(with_graph), median(without_graph), median(ratios));
+        std::printf("paint, processor time: %s\tus\t%.1f\t%.1f\tgraph hidden\t%.3f\n", change.name,
+                    median(with_cpu), median(without_cpu), median(cpu_ratios));
+        std::fflush(stdout);
+    }
+    return 0;
+}
