@@ -57,11 +57,20 @@ keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
 # Steps the spin button of a mnemonic up and back, so that its value stays.
 nudge() { keys "alt+$1" Up Down; }
 
-shoot() { # page file, tab key, inputs to nudge...
+# The pointer off the window, or at a point of it (x y from its top left
+# corner), where it shows a graph's readout.
+point() {
+    if [ $# -eq 2 ]; then xdotool mousemove --window "$window" "$1" "$2"; else xdotool mousemove 0 0; fi
+    sleep 0.3
+}
+
+shoot() { # page file, tab key, inputs to nudge...; $pointing: where the pointer is
     local file=$1$suffix tab=$2; shift 2
     keys "alt+$tab"
     for key in "$@"; do nudge "$key"; done
     keys "alt+$tab"  # focus back on the tab, away from the inputs
+    # shellcheck disable=SC2086 # two numbers or none
+    point ${pointing:-}
     import -window "$window" "$top/docs/$file.png"
     echo "docs/$file.png"
 }
@@ -71,4 +80,5 @@ shoot wind "${tabs[0]}" "${wind_inputs[@]}"
 shoot cumulation "${tabs[1]}" "${cumulation_inputs[@]}"
 shoot industry "${tabs[2]}"
 shoot railway "${tabs[3]}"
-shoot road "${tabs[4]}"
+# The road page with the pointer over its graph, about 8 m from the road.
+pointing="230 650" shoot road "${tabs[4]}"
