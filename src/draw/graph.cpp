@@ -956,6 +956,8 @@ struct graph_memory {
     // What the last drawing laid over them.
     std::vector<scene_item> scene;
     std::vector<graph_rectangle> changed;
+    // Where the surface lost what was drawn there.
+    std::vector<graph_rectangle> lost;
 
     graph_memory() = default;
     graph_memory(const graph_memory&) = delete;
@@ -983,6 +985,8 @@ void graph_cache::forget()
     memory_ = std::make_unique<graph_memory>();
     memory_->grounds_drawn = drawn;
 }
+
+void graph_cache::lost(const graph_rectangle& where) { memory_->lost.push_back(where); }
 
 graph_memory& graph_cache::memory() { return *memory_; }
 
@@ -1039,15 +1043,29 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         changed = changes_between(kept.plotted, plotted.items());
         const std::vector<box> over = changes_between(kept.scene, drawn.items());
         changed.insert(changed.end(), over.begin(), over.end());
+        for (const graph_rectangle& r : kept.lost)
+            changed.push_back({static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
+                               static_cast<double>(r.height)});
     }
-    if (all || !changes_between(kept.plotted, plotted.items()).empty()) {
+    kept.lost.clear();
+    const std::vector<box> replotted = all ? std::vector<box>{} : merged(changes_between(kept.plotted, plotted.items()));
+    if (all || !kept.plot || !replotted.empty()) {
+        const bool whole = all || !kept.plot;
         if (!kept.plot)
             kept.plot =
                 cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
         cairo_t* layer = cairo_create(kept.plot);
-        cairo_set_source_surface(layer, kept.ground, 0, 0);
-        cairo_paint(layer);
-        draw_within(layer, plotted, nullptr);
+        const std::vector<box> everything{{0, 0, width, height}};
+        for (const box& b : whole ? everything : replotted) {
+            cairo_save(layer);
+            cairo_rectangle(layer, std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1);
+            cairo_clip(layer);
+            cairo_set_source_surface(layer, kept.ground, 0, 0);
+            cairo_paint(layer);
+            const std::vector<box> only{b};
+            draw_within(layer, plotted, whole ? nullptr : &only);
+            cairo_restore(layer);
+        }
         cairo_destroy(layer);
     }
     kept.plotted = plotted.take();
@@ -1071,23 +1089,30 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         cairo_save(cr);
         cairo_rectangle(cr, b.left, b.top, b.width, b.height);
         cairo_clip(cr);
+        // Drawn apart and then laid on the surface in one go, so that a
+        // window never shows the box without what lies over it.
+        cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR);
         cairo_set_source_surface(cr, kept.plot, 0, 0);
         cairo_paint(cr);
         const std::vector<box> only{b};
         draw_within(cr, drawn, all ? nullptr : &only);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
         cairo_restore(cr);
     }
     kept.scene = drawn.take();
 }
 
 // What a key of the unchanging parts holds beside the graph's own figures:
-// the surface drawn on, the look of the text and the size.
+// the kind of surface drawn on and its device, the look of the text and the
+// size. (A window gives a new surface object for each drawing; whoever
+// draws on another surface lets the cache forget.)
 std::string key_of(cairo_t* cr, const graph_look& look, double width, double height)
 {
     char text[nc_text_size];
     cairo_surface_t* target = cairo_get_target(cr);
     std::snprintf(text, sizeof text, "%d %p %s %.17g %lu %.17g %.17g %s|", static_cast<int>(cairo_surface_get_type(target)),
-                  static_cast<void*>(target), look.font.c_str(), look.resolution,
+                  static_cast<void*>(cairo_surface_get_device(target)), look.font.c_str(), look.resolution,
                   look.font_options ? cairo_font_options_hash(look.font_options) : 0UL, width, height,
                   formatted("%g", 0.5).c_str());
     return text;

@@ -57,11 +57,13 @@ struct graph_rectangle {
 };
 
 // What a graph shown in a window keeps from one drawing to the next, for
-// drawings on one surface that holds the last of them: its texts laid out;
+// drawings on one surface that holds the last of them (a window): its texts
+// laid out;
 // the parts that stay while the graph's size, axes and names stay (its
 // background, level bands, grid, axes with their figures and titles,
-// legend), drawn once into a surface of their own and laid under every
-// drawing after; and what it drew over them, so that a drawing draws anew
+// legend), drawn once into a surface of their own like the one drawn on (on
+// a window, one that the display keeps) and laid under every drawing after;
+// and what it drew over them, so that a drawing draws anew
 // only where that differs (where a curve, a marker, a figure or the readout
 // has gone, come or changed). Most changes of a page move only a curve or a
 // marker; drawing all of the graph again each time would cost many times as
@@ -79,8 +81,11 @@ public:
     // nothing was kept. What the screen has to be given again.
     const std::vector<graph_rectangle>& changed() const;
     // Lets go of what is kept: the next drawing draws all of the graph (on
-    // a new surface, say).
+    // another surface, say).
     void forget();
+    // The surface drawn on lost what was drawn in this rectangle (a window
+    // uncovered): the next drawing draws it again.
+    void lost(const graph_rectangle& where);
 
     // The graph's memory, for the drawing.
     graph_memory& memory();

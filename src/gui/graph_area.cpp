@@ -2,12 +2,6 @@
 
 #include <pango/pangocairo.h>
 
-graph_area::~graph_area()
-{
-    if (picture_)
-        cairo_surface_destroy(picture_);
-}
-
 void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint)
 {
     builder->get_widget(id, area_);
@@ -15,8 +9,8 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
         return;
     paint_ = std::move(paint);
     area_->add_events(Gdk::POINTER_MOTION_MASK | Gdk::POINTER_MOTION_HINT_MASK | Gdk::LEAVE_NOTIFY_MASK);
-    // The area keeps its own picture of the graph and gives the window only
-    // what changed: neither the toolkit's buffer nor a cleared window is
+    // The graph draws on the window only what changed, each part drawn
+    // apart first: neither the toolkit's buffer nor a cleared window is
     // needed.
     area_->set_double_buffered(false);
     area_->signal_realize().connect(
@@ -30,7 +24,6 @@ void graph_area::changed()
 {
     if (!area_)
         return;
-    stale_ = true;
     // Any exposure will do: the drawing finds out itself what changed. The
     // toolkit sends none while the area is not on screen.
     area_->queue_draw_area(0, 0, 1, 1);
@@ -42,41 +35,23 @@ bool graph_area::on_expose(GdkEventExpose* event)
     const int width = size.get_width(), height = size.get_height();
     if (width <= 0 || height <= 0)
         return true;
-    if (!picture_ || cairo_image_surface_get_width(picture_) != width ||
-        cairo_image_surface_get_height(picture_) != height) {
-        if (picture_)
-            cairo_surface_destroy(picture_);
-        picture_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (width != drawn_width_ || height != drawn_height_) {
         cache_.forget();
-        stale_ = true;
+        drawn_width_ = width;
+        drawn_height_ = height;
     }
-    std::vector<graph_rectangle> shown{{event->area.x, event->area.y, event->area.width, event->area.height}};
-    if (stale_) {
-        // The text in the window's font, at the resolution and with the
-        // antialiasing and hinting of the window's own text.
-        graph_look look;
-        look.font = area_->get_style()->get_font().to_string();
-        PangoContext* context = area_->get_pango_context()->gobj();
-        look.resolution = pango_cairo_context_get_resolution(context);
-        look.font_options = pango_cairo_context_get_font_options(context);
-        cairo_t* cr = cairo_create(picture_);
-        marks_ = paint_(cr, width, height, pointer_ ? &*pointer_ : nullptr, look, &cache_);
-        cairo_destroy(cr);
-        ++drawings_;
-        stale_ = false;
-        shown.insert(shown.end(), cache_.changed().begin(), cache_.changed().end());
-    }
-    // The picture where it changed or the window asks for it, each
-    // rectangle copied as it is.
-    cairo_surface_flush(picture_);
+    // What the window asks for is drawn again besides what changed.
+    cache_.lost({event->area.x, event->area.y, event->area.width, event->area.height});
+    // The text in the window's font, at the resolution and with the
+    // antialiasing and hinting of the window's own text.
+    graph_look look;
+    look.font = area_->get_style()->get_font().to_string();
+    PangoContext* context = area_->get_pango_context()->gobj();
+    look.resolution = pango_cairo_context_get_resolution(context);
+    look.font_options = pango_cairo_context_get_font_options(context);
     Cairo::RefPtr<Cairo::Context> cr = area_->get_window()->create_cairo_context();
-    cairo_t* window = cr->cobj();
-    for (const graph_rectangle& r : shown)
-        cairo_rectangle(window, r.x, r.y, r.width, r.height);
-    cairo_clip(window);
-    cairo_set_operator(window, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(window, picture_, 0, 0);
-    cairo_paint(window);
+    marks_ = paint_(cr->cobj(), width, height, pointer_ ? &*pointer_ : nullptr, look, &cache_);
+    ++drawings_;
     return true;
 }
 

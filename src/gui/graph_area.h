@@ -2,9 +2,9 @@
 // draws the page's graph when the toolkit exposes it, from what the page's
 // last computation read and gave, with a readout where the pointer is. A
 // change of the page only marks the graph for drawing; the curves are
-// sampled when it is drawn, and not at all while its page is not shown. The
-// area keeps a picture of the graph: a drawing draws into it only what
-// changed, and gives the window only that.
+// sampled when it is drawn, and not at all while its page is not shown. A
+// drawing draws on the window only what changed, and what the window asks
+// for; what stays is kept by the display (see graph_cache).
 #pragma once
 
 #include "draw/graph.h"
@@ -23,7 +23,6 @@
 class graph_area {
 public:
     graph_area() = default;
-    ~graph_area();
     graph_area(const graph_area&) = delete;
     graph_area& operator=(const graph_area&) = delete;
 
@@ -56,9 +55,9 @@ private:
 
     Gtk::DrawingArea* area_ = nullptr;
     painter paint_;
-    // The graph as last drawn, and whether the page has changed since.
-    cairo_surface_t* picture_ = nullptr;
-    bool stale_ = true;
+    // The size last drawn at.
+    int drawn_width_ = 0;
+    int drawn_height_ = 0;
     std::optional<graph_pointer> pointer_;
     std::vector<graph_mark> marks_;
     unsigned drawings_ = 0;
