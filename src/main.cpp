@@ -30,15 +30,15 @@ int print_results(const std::vector<std::string>& files)
     int status = 0;
     std::fputs(results_csv_header().c_str(), stdout);
     for (const std::string& file : files) {
-        const file_reading reading = read_calculation_file(from_caller(file));
-        if (!reading.file) {
+        // Rows name the file as it was given.
+        const results_csv_reading reading = results_csv_rows(from_caller(file), file);
+        if (!reading.refusal.empty()) {
             std::fflush(stdout);
             std::fprintf(stderr, "noisecalc: %s: %s\n", file.c_str(), reading.refusal.c_str());
             status = 1;
             continue;
         }
-        // Rows name the file as it was given.
-        std::fputs(results_csv_rows(file, reading.file->values).c_str(), stdout);
+        std::fputs(reading.rows.c_str(), stdout);
     }
     std::fflush(stdout);
     return std::ferror(stdout) ? 1 : status;

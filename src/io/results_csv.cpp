@@ -55,7 +55,7 @@ std::string results_csv_rows(const std::string& file, const calculation& values)
     return rows;
 }
 
-results_csv_reading results_csv_rows(const std::string& path)
+results_csv_reading results_csv_rows(const std::string& path, const std::string& name)
 {
     file_reading reading = read_calculation_file(path);
     results_csv_reading csv;
@@ -63,6 +63,6 @@ results_csv_reading results_csv_rows(const std::string& path)
     if (!reading.file)
         csv.refusal = std::move(reading.refusal);
     else
-        csv.rows = results_csv_rows(path, reading.file->values);
+        csv.rows = results_csv_rows(name.empty() ? path : name, reading.file->values);
     return csv;
 }

@@ -24,5 +24,7 @@ struct results_csv_reading {
     std::vector<std::string> changes; // what reading changed, as when opening it
 };
 
-// The rows of a calculation file, or the reason it cannot be used.
-results_csv_reading results_csv_rows(const std::string& path);
+// The rows of a calculation file, or the reason it cannot be used; the
+// first column names the file as `name` (the path when empty), e.g. as it
+// was given on the command line.
+results_csv_reading results_csv_rows(const std::string& path, const std::string& name = {});

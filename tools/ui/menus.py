@@ -29,10 +29,10 @@ MENUS = [
 ]
 
 
-def item(spec):
-    if spec is None:
+def item(entry):
+    if entry is None:
         return "<child>%s</child>" % obj("GtkSeparatorMenuItem", _separator(), [prop("visible", True)])
-    wid, text, shortcut = spec
+    wid, text, shortcut = entry
     accel = ""
     if shortcut:
         accel = '<accelerator key="%s" modifiers="%s" signal="activate"/>' % shortcut
