@@ -1,5 +1,8 @@
 #include "process_runner.h"
 
+#include <sys/stat.h>
+#include <cstdio>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -109,4 +112,29 @@ run_result run_program(const std::string& dir, const std::map<std::string, std::
     else if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     return result;
+}
+
+std::string program_folder()
+{
+    const std::string dir = make_temp_dir();
+    for (const char* sub : {"/glade", "/config"})
+        mkdir((dir + sub).c_str(), 0755);
+    const std::string source = NOISECALC_SOURCE_DIR;
+    write_file(dir + "/glade/varkelin.ui", read_file(source + "/glade/varkelin.ui"));
+    write_file(dir + "/config/gtkrc_tzr", read_file(source + "/config/gtkrc_tzr"));
+    write_file(dir + "/site.noisecalc", read_file(source + "/tests/data/site.noisecalc"));
+    return dir;
+}
+
+std::string output_of(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, got);
+        pclose(pipe);
+    }
+    return out;
 }

@@ -23,5 +23,12 @@ std::string read_file(const std::string& path);
 run_result run_program(const std::string& dir, const std::map<std::string, std::string>& env = {},
                        int timeout_seconds = 60, const std::vector<std::string>& args = {});
 
+// A fresh folder laid out as the program needs it: the description, the
+// theme, and the example calculation site.noisecalc.
+std::string program_folder();
+
+// What a shell command writes on standard output.
+std::string output_of(const std::string& command);
+
 // Lines of a text, without empty ones.
 int count_lines(const std::string& text);

@@ -15,19 +15,6 @@ namespace {
 const std::string source_dir = NOISECALC_SOURCE_DIR;
 const std::string site = read_file(source_dir + "/tests/data/site.noisecalc");
 
-// A folder with the description and theme, as the program needs them.
-std::string program_folder()
-{
-    const std::string dir = make_temp_dir();
-    for (const char* sub : {"/glade", "/config"}) {
-        const std::string command = "mkdir -p '" + dir + sub + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-    write_file(dir + "/glade/varkelin.ui", read_file(source_dir + "/glade/varkelin.ui"));
-    write_file(dir + "/config/gtkrc_tzr", read_file(source_dir + "/config/gtkrc_tzr"));
-    return dir;
-}
-
 // The complete example file with some values replaced.
 std::string with_values(const std::map<std::string, std::string>& values)
 {

@@ -12,21 +12,6 @@
 
 namespace {
 
-const std::string source_dir = NOISECALC_SOURCE_DIR;
-
-// A folder with the description, the theme and the example calculation.
-std::string program_folder()
-{
-    const std::string dir = make_temp_dir();
-    for (const char* sub : {"/glade", "/config"}) {
-        const std::string command = "mkdir -p '" + dir + sub + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-    write_file(dir + "/glade/varkelin.ui", read_file(source_dir + "/glade/varkelin.ui"));
-    write_file(dir + "/config/gtkrc_tzr", read_file(source_dir + "/config/gtkrc_tzr"));
-    write_file(dir + "/site.noisecalc", read_file(source_dir + "/tests/data/site.noisecalc"));
-    return dir;
-}
 
 using environment = std::map<std::string, std::string>;
 

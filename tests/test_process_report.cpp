@@ -33,19 +33,6 @@ std::string with_values(const std::map<std::string, std::string>& values)
     return text;
 }
 
-std::string output_of(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, got);
-        pclose(pipe);
-    }
-    return out;
-}
-
 struct word {
     double x_min, y_min, x_max, y_max;
     std::string text;
