@@ -371,6 +371,81 @@ TEST(PageGraphs, DrawingWhatChangedLooksLikeDrawingItAll)
     }
 }
 
+// How much ink each row of a strip at the left of an image holds, against
+// the colour of its top left pixel.
+std::vector<int> ink_by_row(cairo_surface_t* image, int strip)
+{
+    cairo_surface_flush(image);
+    const auto row = [image](int y) {
+        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                      y * cairo_image_surface_get_stride(image));
+    };
+    const std::uint32_t ground = row(0)[0] & 0xFFFFFF;
+    std::vector<int> ink;
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+        int sum = 0;
+        for (int x = 0; x < strip; ++x)
+            for (int shift : {0, 8, 16})
+                sum += std::abs(static_cast<int>((row(y)[x] >> shift) & 0xFF) -
+                                static_cast<int>((ground >> shift) & 0xFF));
+        ink.push_back(sum);
+    }
+    return ink;
+}
+
+// The level axis's title reads upward, in the same place, whether the graph
+// is drawn on pixels (the window, where it is written level and turned as
+// an image) or on a vector surface (a PDF page, where the text is turned).
+TEST(PageGraphs, LevelTitleReadsUpwardOnPixelsAsOnVectors)
+{
+    constexpr int width = 640, height = 300, strip = 24;
+    road_noise::inputs in;
+    road_noise::memory memory;
+    const road_noise::results out = road_noise::compute(in, memory);
+    canvas pixels(width, height);
+    graph_cache cache;
+    draw_road_graph(pixels.cr(), width, height, in, memory, out, nullptr, graph_look{}, &cache);
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
+    cairo_t* vector = cairo_create(recording);
+    draw_road_graph(vector, width, height, in, memory, out, nullptr);
+    cairo_destroy(vector);
+    canvas replayed(width, height);
+    cairo_set_source_surface(replayed.cr(), recording, 0, 0);
+    cairo_paint(replayed.cr());
+    cairo_surface_destroy(recording);
+    ASSERT_EQ(pixels.status(), CAIRO_STATUS_SUCCESS);
+
+    const std::vector<int> a = ink_by_row(cairo_get_target(pixels.cr()), strip);
+    const std::vector<int> b = ink_by_row(cairo_get_target(replayed.cr()), strip);
+    const auto inked = [](const std::vector<int>& ink) {
+        std::pair<int, int> rows{-1, -1};
+        for (int y = 0; y < static_cast<int>(ink.size()); ++y)
+            if (ink[y] > 0)
+                rows = {rows.first < 0 ? y : rows.first, y};
+        return rows;
+    };
+    const auto [a_first, a_last] = inked(a);
+    const auto [b_first, b_last] = inked(b);
+    ASSERT_GE(a_first, 0) << "no title on pixels";
+    ASSERT_GE(b_first, 0) << "no title on the vector surface";
+    EXPECT_NEAR(a_first, b_first, 2);
+    EXPECT_NEAR(a_last, b_last, 2);
+    // Read the same way: the ink along the title goes alike, where turned
+    // the other way round it would go backwards.
+    const auto correlation = [&](bool backwards) {
+        double ab = 0, aa = 0, bb = 0;
+        for (int y = b_first; y <= b_last; ++y) {
+            const double p = a[backwards ? b_first + b_last - y : y], q = b[y];
+            ab += p * q;
+            aa += p * p;
+            bb += q * q;
+        }
+        return ab / std::sqrt(aa * bb);
+    };
+    EXPECT_GT(correlation(false), 0.95);
+    EXPECT_GT(correlation(false), correlation(true) + 0.1);
+}
+
 TEST(GraphPieces, ClipSegmentKeepsThePartInsideAndOnlyNumbers)
 {
     struct clip_case {

@@ -218,10 +218,43 @@ public:
     }
 
     // Writes text turned a quarter to the left (reading upward), centred on
-    // (x, y), in a layout of its own: turning a shared context would lay out
-    // every other text again.
+    // (x, y). On pixels the text is written level into a mask of its own,
+    // and the mask laid down turned: glyphs turned are glyphs of another
+    // font, each drawn anew, at several times the cost of all other text of
+    // a graph. On a vector surface (a PDF page) the text itself is turned,
+    // in a layout of its own: turning a shared context would lay out every
+    // other text again.
     void write_upward(const std::string& text, double x, double y)
     {
+        cairo_matrix_t now;
+        cairo_get_matrix(cr_, &now);
+        const cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr_));
+        const bool on_pixels = (target == CAIRO_SURFACE_TYPE_IMAGE || target == CAIRO_SURFACE_TYPE_XLIB) &&
+                               now.xx == 1 && now.yy == 1 && now.xy == 0 && now.yx == 0;
+        if (on_pixels) {
+            const text_size size = measure(text);
+            const int wide = static_cast<int>(size.width), high = static_cast<int>(size.height);
+            if (wide <= 0 || high <= 0 || wide > 4096 || high > 4096)
+                return;
+            cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, wide, high);
+            cairo_t* level = cairo_create(mask);
+            pango_cairo_show_layout(level, layout_for(text));
+            cairo_destroy(level);
+            // Text space (u, v) to the graph: (left + v, bottom - u), whole
+            // pixels apart so that each pixel of the mask lands on one.
+            cairo_matrix_t turned;
+            cairo_matrix_init(&turned, 0, -1, 1, 0, std::round(safe(x - high / 2.0)),
+                              std::round(safe(y + wide / 2.0)));
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+            cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+            cairo_save(cr_);
+            cairo_transform(cr_, &turned);
+            cairo_mask(cr_, pattern);
+            cairo_restore(cr_);
+            cairo_pattern_destroy(pattern);
+            cairo_surface_destroy(mask);
+            return;
+        }
         cairo_save(cr_);
         PangoLayout* turned = pango_cairo_create_layout(cr_);
         configure(pango_layout_get_context(turned), look_);
