@@ -18,9 +18,23 @@ public:
         : spin_(spin), compute_(std::move(compute)), percentage_(percentage),
           committed_(spin->get_value())
     {
-        spin->signal_changed().connect(sigc::mem_fun(*this, &number_field::on_text_changed));
-        spin->signal_value_changed().connect(sigc::mem_fun(*this, &number_field::on_value_changed));
-        spin->signal_input().connect(sigc::mem_fun(*this, &number_field::on_input));
+        // Connected to the toolkit's signals directly: a connection through
+        // the signal proxies costs several times as much, and a window
+        // connects three for each of its many fields as it starts. The
+        // handlers go with the button, before the field it owns.
+        GObject* button = G_OBJECT(spin->gobj());
+        const auto changed = +[](GtkEditable*, gpointer field) {
+            static_cast<number_field*>(field)->on_text_changed();
+        };
+        const auto value_changed = +[](GtkSpinButton*, gpointer field) {
+            static_cast<number_field*>(field)->on_value_changed();
+        };
+        const auto input = +[](GtkSpinButton*, gdouble* value, gpointer field) {
+            return static_cast<number_field*>(field)->on_input(value);
+        };
+        g_signal_connect_after(button, "changed", G_CALLBACK(changed), this);
+        g_signal_connect_after(button, "value-changed", G_CALLBACK(value_changed), this);
+        g_signal_connect_after(button, "input", G_CALLBACK(input), this);
     }
 
     ~number_field() { unmark_.disconnect(); }
