@@ -9,6 +9,9 @@ void GuiTest::SetUp()
     builder->add_from_file("glade/varkelin.ui");
     ASSERT_EQ(check_interface(builder), "");
     window = std::make_unique<main_window>(builder);
+    // As the program's main loop does before anyone can look: the pages not
+    // on screen compute once the window has nothing else to do.
+    settle();
 }
 
 void GuiTest::TearDown()

@@ -76,7 +76,17 @@ void print_texts(GtkWidget* window)
     }
 }
 
+gboolean look(gpointer);
+
+// Once the window is on screen, looks when the program has nothing left to
+// do, its own work of lowest priority done too.
 gboolean probe(gpointer)
+{
+    g_idle_add_full(G_PRIORITY_LOW + 1, look, nullptr, nullptr);
+    return FALSE;
+}
+
+gboolean look(gpointer)
 {
     GList* windows = gtk_window_list_toplevels();
     GtkWidget* main_window = nullptr;
@@ -87,8 +97,10 @@ gboolean probe(gpointer)
             main_window = w;
     }
     g_list_free(windows);
-    if (!main_window)
-        return TRUE; // not yet on screen: look again
+    if (!main_window) {
+        g_timeout_add(10, probe, nullptr); // not yet on screen: look again
+        return FALSE;
+    }
     std::printf("shown\n");
     print_texts(main_window);
     std::fflush(stdout);

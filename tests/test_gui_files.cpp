@@ -103,6 +103,7 @@ TEST_F(Files, EveryInputSurvivesSavingAndReopening)
     main_window reopened(other);
     ASSERT_NE(seen(other), before) << "a fresh window shows the examples";
     ASSERT_TRUE(reopened.open_file(path("all.noisecalc")));
+    settle(); // the pages not on screen compute once the window is idle
     EXPECT_EQ(seen(other), before);
     EXPECT_FALSE(reopened.modified());
     EXPECT_EQ(reopened.window().get_title(), "all.noisecalc \u2014 noisecalc");

@@ -36,6 +36,36 @@ TEST_F(Shell, EveryPageComputesAtStartUp)
         EXPECT_NE(text(id), "\u2014") << id;
 }
 
+// Before the window is first drawn only the page it shows is computed; a
+// page shown before the others computed computes as it is shown, and the
+// rest once the program is idle, without the calculation counting as
+// changed.
+TEST_F(Shell, PagesNotShownComputeOnceTheWindowIsIdle)
+{
+    Glib::RefPtr<Gtk::Builder> fresh = Gtk::Builder::create();
+    fresh->add_from_file("glade/varkelin.ui");
+    main_window starting(fresh);
+    const auto shown = [&fresh](const char* id) {
+        GObject* object = gtk_builder_get_object(fresh->gobj(), id);
+        return std::string(GTK_IS_ENTRY(object) ? gtk_entry_get_text(GTK_ENTRY(object))
+                                                : gtk_label_get_text(GTK_LABEL(object)));
+    };
+    EXPECT_NE(shown("wt_lden_4"), "\u2014") << "the page on screen";
+    for (const char* id : {"cum_result", "industry_output", "sp_lden_dba", "rt_total_etmaal"})
+        EXPECT_EQ(shown(id), "\u2014") << id << " computed before the window was drawn";
+
+    Gtk::Notebook* notebook = nullptr;
+    fresh->get_widget("notebook1", notebook);
+    notebook->set_current_page(3);
+    EXPECT_NE(shown("sp_lden_dba"), "\u2014") << "a page computes as it is shown";
+    EXPECT_EQ(shown("rt_total_etmaal"), "\u2014");
+
+    settle();
+    for (const char* id : {"cum_result", "industry_output", "rt_total_etmaal"})
+        EXPECT_NE(shown(id), "\u2014") << id;
+    EXPECT_FALSE(starting.modified());
+}
+
 TEST_F(Shell, StartupSelectsTheFirstRows)
 {
     EXPECT_EQ(widget<Gtk::ComboBox>("in_soundpower")->get_active_row_number(), 0);

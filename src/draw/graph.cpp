@@ -236,7 +236,9 @@ public:
             const int wide = static_cast<int>(size.width), high = static_cast<int>(size.height);
             if (wide <= 0 || high <= 0 || wide > 4096 || high > 4096)
                 return;
-            cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, wide, high);
+            // Kept where the surface drawn on is (on a window: by the
+            // display, with the glyphs it already holds).
+            cairo_surface_t* mask = cairo_surface_create_similar(cairo_get_target(cr_), CAIRO_CONTENT_ALPHA, wide, high);
             cairo_t* level = cairo_create(mask);
             pango_cairo_show_layout(level, layout_for(text));
             cairo_destroy(level);

@@ -56,16 +56,26 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     railway.attach_graph(builder);
     road.attach_graph(builder);
     connect_pages();
+    Gtk::Notebook* notebook = nullptr;
+    builder->get_widget("notebook1", notebook);
+    notebook->signal_switch_page().connect(
+        [this](GtkNotebookPage*, guint page) { compute_page(static_cast<int>(page)); });
     connect_menus();
     fit_to_screen();
 
     // The combo boxes take their first rows; then every page computes once,
-    // the wind turbine and cumulation pages first.
+    // the page shown first.
     setting_inputs_ = true;
     industry.in_soundpower->set_active(0);
     railway.sp_rail_type->set_active(1);
     road.rt_road_surface->set_active(1);
     setting_inputs_ = false;
+    compute_waiting_ = Glib::signal_idle().connect(
+        [this] {
+            compute_waiting();
+            return false;
+        },
+        Glib::PRIORITY_LOW);
     compute_all();
     update_title();
 }
@@ -73,6 +83,7 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
 main_window::~main_window()
 {
     set_icon_.disconnect();
+    compute_waiting_.disconnect();
     delete window_;
 }
 
@@ -137,11 +148,42 @@ void main_window::on_input_changed(const std::function<void()>& compute_page)
 
 void main_window::compute_all()
 {
-    wind.compute();
-    cumulation.compute();
-    industry.compute();
-    railway.compute();
-    road.compute();
+    std::fill(std::begin(waiting_), std::end(waiting_), true);
+    // Until the window has first been drawn, only what it shows first is
+    // computed before; the other pages wait until it has been, so that the
+    // window appears as soon as it can (a file given at start-up too).
+    if (compute_waiting_.connected()) {
+        Gtk::Notebook* notebook = nullptr;
+        builder_->get_widget("notebook1", notebook);
+        compute_page(notebook->get_current_page());
+    } else {
+        compute_waiting();
+    }
+}
+
+void main_window::compute_waiting()
+{
+    compute_waiting_.disconnect();
+    for (int page = 0; page < 5; ++page)
+        compute_page(page);
+}
+
+void main_window::compute_page(int page)
+{
+    if (page < 0 || page >= 5 || !waiting_[page])
+        return;
+    waiting_[page] = false;
+    // What a page writes into its own inputs as it computes (the industry
+    // page's preset) belongs to what was opened, not to a change.
+    const bool was_modified = modified_;
+    switch (page) {
+    case 0: wind.compute(); break;
+    case 1: cumulation.compute(); break;
+    case 2: industry.compute(); break;
+    case 3: railway.compute(); break;
+    case 4: road.compute(); break;
+    }
+    set_modified(was_modified);
 }
 
 calculation main_window::read_calculation() const

@@ -32,8 +32,12 @@ public:
     // The file shown, empty before the first save.
     const std::string& file_name() const { return file_; }
 
-    // Computes every page, each once.
+    // Computes every page, each once. Before the window is first drawn,
+    // only the page on screen is computed at once; the others as soon as
+    // the window has been drawn, or when one of them is shown first.
     void compute_all();
+    // Computes the pages that compute_all left for later, now.
+    void compute_waiting();
 
     // The inputs of every page as the window shows them.
     calculation read_calculation() const;
@@ -104,6 +108,11 @@ private:
     Glib::RefPtr<Gtk::PageSetup> page_setup_;
     Glib::RefPtr<Gtk::PrintSettings> print_settings_;
     sigc::connection set_icon_;
+    // The pages that compute_all left for later, by page number, and the
+    // idle call that computes them.
+    bool waiting_[5] = {};
+    sigc::connection compute_waiting_;
+    void compute_page(int page);
 };
 
 // The program's version and the text of its licence, as About shows them.

@@ -89,24 +89,25 @@ void read_page(GKeyFile* keys, const Page& page, calculation_file& file, std::ve
             // field's label, its key in the file, and what was changed.
             changes.push_back(format_text(_("%s, %s (%s): %s"), _(page.title), _(field.label), field.id, what));
         };
-        const std::string example = number_text(field.example);
+        // Written only into a change: most files change nothing.
+        const auto example = [&field] { return number_text(field.example); };
         const std::optional<std::string> text = raw_value(keys, page.key, field.id);
         if (!text) {
             change(format_text(choice ? _("missing; the example row %s is used.")
                                       : _("missing; the example value %s is used."),
-                               example));
+                               example()));
             continue;
         }
         const number_reading read = read_number_text(*text);
         if (read.kind == number_reading::not_number) {
             change(format_text(choice ? _("\u201c%s\u201d is not a number; the example row %s is used.")
                                       : _("\u201c%s\u201d is not a number; the example value %s is used."),
-                               *text, example));
+                               *text, example()));
             continue;
         }
         if (choice && read.kind == number_reading::number && std::trunc(read.value) != read.value) {
             change(format_text(_("\u201c%s\u201d is not a row number; the example row %s is used."), *text,
-                               example));
+                               example()));
             continue;
         }
         double value = read.value;
