@@ -13,7 +13,8 @@ SOURCES = [
     ("cum_wind", "wt", "cum_highly_wind", "Wind _turbines", "wind turbines", 35),
 ]
 
-# The widget name by which the theme writes light text on the dark red boxes.
+# The widget name by which the theme writes light text: that of the texts on
+# the dark red boxes.
 ON_DARK = "noisecalc-on-dark"
 
 
@@ -22,7 +23,7 @@ def page():
         (label("Source", bold=True), 0, 0),
         (label("Level", bold=True, xalign=1.0), 1, 0),
         (eventbox("cum_annoyed", label("Equivalent level", bold=True, xalign=1.0), border=2), 3, 0, 2),
-        (eventbox("cum_highly_annoyed", label("Highly annoyed", bold=True, xalign=1.0), border=2, name=ON_DARK),
+        (eventbox("cum_highly_annoyed", label("Highly annoyed", bold=True, xalign=1.0, name=ON_DARK), border=2),
          5, 0),
     ]
     for n, (wid, code, highly, caption, what, value) in enumerate(SOURCES, start=1):
@@ -38,8 +39,8 @@ def page():
             (label("dB"), 4, n),
             (eventbox("cum_eb_highly_annoyed_" + code,
                       result(highly, "%s: highly annoyed" % plain, "%",
-                             "Share of people highly annoyed by %s alone" % what),
-                      border=2, name=ON_DARK), 5, n),
+                             "Share of people highly annoyed by %s alone" % what, name_in_theme=ON_DARK),
+                      border=2), 5, n),
         ]
     n = len(SOURCES) + 1
     cells += [

@@ -109,19 +109,28 @@ def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False,
     return obj("GtkLabel", wid or auto_id("label"), props)
 
 
-def result(wid, name, unit, tip, text="\u2014", width=8):
-    """A label that shows a computed number (or the page's fixed mark)."""
+# The widget name by which the theme writes the computed numbers of the
+# read-only entries in bold.
+RESULT_IN_THEME = "noisecalc-result"
+
+
+def result(wid, name, unit, tip, text="\u2014", width=8, name_in_theme=None):
+    """A label that shows a computed number (or the page's fixed mark);
+    name_in_theme sets the widget name that the theme matches."""
     _record(wid, kind="RESULT", name=name, unit=unit)
-    return obj("GtkLabel", wid, [
-        prop("visible", True), prop("xalign", 1.0), prop("label", text),
-        prop("width_chars", width), prop("tooltip_text", tip, True)])
+    props = [prop("visible", True), prop("xalign", 1.0), prop("label", text),
+             prop("width_chars", width), prop("tooltip_text", tip, True)]
+    if name_in_theme:
+        props.append(prop("name", name_in_theme))
+    return obj("GtkLabel", wid, props)
 
 
 def entry(wid, name, unit, tip, width=7):
-    """A read-only entry that shows a computed number; it takes no Tab stop."""
+    """A read-only entry that shows a computed number; it takes no Tab stop.
+    The theme writes it in bold by its widget name."""
     _record(wid, kind="RESULT", name=name, unit=unit)
     return obj("GtkEntry", wid, [
-        prop("visible", True), prop("can_focus", False), prop("editable", False),
+        prop("visible", True), prop("name", RESULT_IN_THEME), prop("can_focus", False), prop("editable", False),
         prop("width_chars", width), prop("xalign", 1.0), prop("text", "\u2014"),
         prop("tooltip_text", tip, True)])
 
