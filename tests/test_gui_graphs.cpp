@@ -215,6 +215,29 @@ TEST_F(Graphs, AChangeRedrawsTheShownGraphOnly)
     }
 }
 
+// The road graph is drawn again after a change of any input it shows, and
+// not after a change of the screen height, which it does not show.
+TEST_F(Graphs, RoadGraphRedrawnForWhatItShows)
+{
+    const graph_case& road = cases()[4];
+    show_page(road.page);
+    graph_area& graph = road.graph(*window);
+    for (const auto& field : road_noise::fields) {
+        if (!field.is_input())
+            continue;
+        const unsigned drawn = graph.drawings();
+        if (field.kind == field_kind::choice)
+            choose(field.id, static_cast<int>(field.example < field.upper ? field.example + 1 : field.lower));
+        else
+            set(field.id, field.lower + (field.upper - field.lower) * 0.3);
+        paint();
+        if (field.number == &road_noise::inputs::screen_height)
+            EXPECT_EQ(graph.drawings(), drawn) << field.id;
+        else
+            EXPECT_GT(graph.drawings(), drawn) << field.id;
+    }
+}
+
 // The pointer over a graph draws it with a readout; leaving it draws it
 // without.
 TEST_F(Graphs, PointerShowsAReadout)

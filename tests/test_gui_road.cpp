@@ -189,6 +189,52 @@ TEST_F(RoadForm, IntersectionAndReflectingObjects)
     expect_shown({{"intersection_C", "1.6"}, {"object_fraction_C", "0.0"}, {"distance_object_C", "1.6"}});
 }
 
+// Each input of the emission, changed through its widget, changes what the
+// page shows, to what the page shows when computed from a fresh memory (all
+// periods have traffic, so the kept heavy shares do not matter): nothing of
+// the emission before the change is left over.
+TEST_F(RoadForm, EmissionInputsReachTheResults)
+{
+    struct emission_change {
+        const char* input;
+        double value;
+        bool row; // the road surface's row rather than a number
+    };
+    const emission_change changes[] = {
+        {"rt_height_object", 10, false},  // objects now reflect
+        {"rt_object_fraction", 80, false},
+        {"rt_distance_object", 150, false}, // too far to reflect
+        {"rt_distance_object", 20, false},
+        {"rt_height_observer", 12, false}, // above the objects
+        {"rt_height_observer", 4, false},
+        {"rt_distance_observer", 4, false}, // the objects more than four times as far
+        {"rt_distance_observer", 50, false},
+        {"rt_intersection", 50, false},
+        {"rt_road_surface", 3, true},
+        {"mb_day", 500, false},
+        {"car_evening", 900, false},
+        {"vans_night", 40, false},
+        {"truck_day", 300, false},
+        {"mb_speed_day", 120, false},
+        {"car_speed_night", 100, false},
+        {"vans_speed_day", 80, false},
+        {"car_speed_evening", 20, false}, // evening speeds are not raised
+    };
+    set("rt_object_fraction", 50);
+    for (const emission_change& c : changes) {
+        const std::map<std::string, std::string> before = outputs();
+        if (c.row)
+            choose(c.input, static_cast<int>(c.value));
+        else
+            set(c.input, c.value);
+        const std::map<std::string, std::string> after = outputs();
+        EXPECT_NE(after, before) << c.input << " " << c.value;
+        window->road.kept = road_noise::memory{};
+        window->road.compute();
+        EXPECT_EQ(outputs(), after) << c.input << " " << c.value;
+    }
+}
+
 // A night without traffic keeps the heavy share of the last computation that
 // had night traffic: here trucks only (100 %), where a share of 0 would give
 // the fourth surface its full 4.5.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -383,6 +384,57 @@ TEST(RoadComputation, BackgroundSearchFollowsEveryInput)
                                                           [&in](double d) { return attenuation_at(in, d); })
                                     : far_limit;
         EXPECT_EQ(compute(in, kept).rt_back_distance, expected) << field.id;
+    }
+}
+
+// Every result as the page shows it, in the C locale; a result left as shown
+// is "kept".
+std::vector<std::string> shown_texts(const results& out)
+{
+    std::vector<std::string> texts;
+    for (const auto& r : result_formats)
+        texts.push_back(r.shown(out, true).value_or("kept"));
+    return texts;
+}
+
+// The page's computation keeps its emission while the emission's inputs stay
+// as they were; after a change of any input, every result and the heavy
+// shares are those of a computation from a fresh memory.
+TEST(RoadComputation, KeptEmissionFollowsEveryInput)
+{
+    for (const auto& field : fields) {
+        if (!field.is_input())
+            continue;
+        inputs in;
+        memory kept;
+        compute(in, kept);
+        const double changed = field.kind == field_kind::choice
+                                   ? (field.example < field.upper ? field.example + 1 : field.lower)
+                                   : field.lower + (field.upper - field.lower) * 0.3;
+        field.set(in, changed);
+        const results out = compute(in, kept);
+        memory fresh;
+        EXPECT_EQ(shown_texts(out), shown_texts(compute(in, fresh))) << field.id;
+        for (int p = 0; p < periods; ++p)
+            EXPECT_EQ(kept.heavy_share[p], fresh.heavy_share[p]) << field.id << " period " << p;
+    }
+}
+
+// A period without traffic takes its heavy share from the memory: the same
+// inputs with another share kept give that share's surface correction, and
+// keep the share.
+TEST(RoadComputation, KeptEmissionFollowsTheHeavyShares)
+{
+    inputs in;
+    in.rt_road_surface = 3; // code 4, whose correction falls with the heavy share
+    in.mb_night = in.car_night = in.vans_night = in.truck_night = 0;
+    memory kept;
+    const results none = compute(in, kept);
+    EXPECT_EQ(none.road_surface_C, surface_correction(4, 0, in.car_speed_night));
+    for (double share : {100.0, 20.0, 0.0}) {
+        kept.heavy_share[night_period] = share;
+        EXPECT_EQ(compute(in, kept).road_surface_C, surface_correction(4, share, in.car_speed_night)) << share;
+        EXPECT_EQ(kept.heavy_share[night_period], share);
     }
 }
 

@@ -327,7 +327,27 @@ double searched_background_distance(const inputs& in, double emission)
 
 } // namespace
 
-emission compute_emission(const inputs& in, memory& kept)
+namespace {
+
+// Reads every input that the emission is computed from, in a fixed order:
+// an input that emission_from reads belongs here too.
+void read_for_emission(const inputs& in, const memory& kept, double (&read)[emission_reads])
+{
+    int n = 0;
+    for (int p = 0; p < periods; ++p)
+        for (int k = 0; k < classes; ++k) {
+            read[n++] = in.*intensity_inputs[p][k];
+            read[n++] = in.*speed_inputs[p][k];
+        }
+    for (double input : {in.rt_intersection, in.rt_object_fraction, in.rt_height_object, in.rt_height_observer,
+                         in.rt_distance_object, in.rt_distance_observer})
+        read[n++] = input;
+    read[n++] = in.rt_road_surface;
+    for (double share : kept.heavy_share)
+        read[n++] = share;
+}
+
+emission emission_from(const inputs& in, memory& kept)
 {
     double intensity[periods][classes];
     double speed[periods][classes];
@@ -356,6 +376,23 @@ emission compute_emission(const inputs& in, memory& kept)
     e.emission_24h = emission_24h(e.day, e.evening, e.night);
     e.night_surface = surface;
     return e;
+}
+
+} // namespace
+
+emission compute_emission(const inputs& in, memory& kept)
+{
+    double read[emission_reads];
+    read_for_emission(in, kept, read);
+    if (kept.emission_made && std::memcmp(read, kept.emission_read, sizeof read) == 0) {
+        std::memcpy(kept.heavy_share, kept.heavy_share_after, sizeof kept.heavy_share);
+        return kept.last_emission;
+    }
+    kept.last_emission = emission_from(in, kept);
+    std::memcpy(kept.emission_read, read, sizeof read);
+    std::memcpy(kept.heavy_share_after, kept.heavy_share, sizeof kept.heavy_share);
+    kept.emission_made = true;
+    return kept.last_emission;
 }
 
 results compute(const inputs& in, memory& kept)

@@ -129,13 +129,6 @@ struct results {
 NC_RESULT_FORMATS(ROAD_RESULTS)
 NC_PAGE_FIELDS(ROAD_FIELDS)
 
-// What the page carries from one computation to the next: the heavy share
-// of each period, kept by a period without traffic. A fresh memory is that
-// of a fresh start.
-struct memory {
-    double heavy_share[periods] = {0, 0, 0};
-};
-
 // The page's emission: the three period levels with their corrections, the
 // 24-hour value, and the corrections of the night period.
 struct emission {
@@ -143,6 +136,28 @@ struct emission {
     double emission_24h;
     double intersection, reflection, night_surface;
 };
+
+// Everything the emission is computed from: the traffic and speed of every
+// class in every period, the six inputs of the intersection and reflection
+// corrections, the surface code and the heavy share of each period before.
+constexpr int emission_reads = 2 * periods * classes + 6 + 1 + periods;
+
+// What the page carries from one computation to the next: the heavy share
+// of each period, kept by a period without traffic, and the last emission
+// with what it was computed from. A fresh memory is that of a fresh start.
+struct memory {
+    double heavy_share[periods] = {0, 0, 0};
+
+    // Most changes of the page (the transfer, the screen, the background)
+    // leave the emission's inputs as they were, and computing it costs more
+    // than the rest of the page; it is computed again only when one of them
+    // differs, bit for bit.
+    bool emission_made = false;
+    double emission_read[emission_reads] = {};
+    emission last_emission = {};
+    double heavy_share_after[periods] = {0, 0, 0};
+};
+
 emission compute_emission(const inputs& in, memory& kept);
 
 // The whole page: the emission once, then the transfer, the received levels,

@@ -213,6 +213,33 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
     return g;
 }
 
+namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+// Compares what road_graph reads: every input but the screen height, which
+// the graph does not show; the heavy shares that the emission starts from;
+// the background distance. A further read in road_graph belongs here too.
+bool same_road_graph(const road_noise::inputs& in, const road_noise::memory& kept, const road_noise::results& out,
+                     const road_noise::inputs& other_in, const road_noise::memory& other_kept,
+                     const road_noise::results& other_out)
+{
+    for (const page_field<road_noise::inputs>& f : road_noise::fields) {
+        if (f.number == &road_noise::inputs::screen_height)
+            continue;
+        if (f.number && !same_bits(in.*f.number, other_in.*f.number))
+            return false;
+        if (f.row && in.*f.row != other_in.*f.row)
+            return false;
+    }
+    for (int p = 0; p < road_noise::periods; ++p)
+        if (!same_bits(kept.heavy_share[p], other_kept.heavy_share[p]))
+            return false;
+    return same_bits(out.rt_back_distance, other_out.rt_back_distance);
+}
+
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
                                         const wind::results& out, const graph_pointer* pointer,
                                         const graph_look& look, graph_cache* cache)

@@ -38,6 +38,11 @@ distance_graph railway_graph(const rail::inputs& in, const rail::results& out);
 // memory as its computation left it.
 distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory& kept,
                           const road_noise::results& out);
+// Whether the road graph of one computation is that of another: all that
+// road_graph reads of them is the same, bit for bit.
+bool same_road_graph(const road_noise::inputs& in, const road_noise::memory& kept, const road_noise::results& out,
+                     const road_noise::inputs& other_in, const road_noise::memory& other_kept,
+                     const road_noise::results& other_out);
 
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
                                         const wind::results& out, const graph_pointer* pointer,

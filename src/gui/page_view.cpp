@@ -64,13 +64,39 @@ const GdkColor* nc_background(Gtk::Widget* widget)
     return &style->bg[GTK_STATE_NORMAL];
 }
 
-void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour)
+namespace {
+
+void paint(Gtk::Widget* widget, const GdkColor& colour)
 {
     const GdkColor* set = nc_background(widget);
-    if (set && set->red == colour.get_red() && set->green == colour.get_green() &&
-        set->blue == colour.get_blue())
+    if (set && set->red == colour.red && set->green == colour.green && set->blue == colour.blue)
         return;
-    widget->modify_bg(Gtk::STATE_NORMAL, colour);
+    gtk_widget_modify_bg(widget->gobj(), GTK_STATE_NORMAL, &colour);
+}
+
+// The colour text that each swatch was last painted from, and its colour:
+// a swatch's text is mostly the one it was, and reading it costs more than
+// the rest of the write. Kept by the widget's address, as the formatted
+// numbers are, for the same reason: the colour depends on the text alone.
+struct parsed_colour {
+    std::string text;
+    GdkColor colour{};
+};
+
+std::unordered_map<const void*, parsed_colour> last_parsed;
+
+} // namespace
+
+void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour) { paint(widget, *colour.gobj()); }
+
+void nc_paint(Gtk::Widget* widget, const std::string& colour)
+{
+    parsed_colour& last = last_parsed[widget];
+    if (last.text.empty() || last.text != colour) {
+        last.colour = *Gdk::Color(colour).gobj();
+        last.text = colour;
+    }
+    paint(widget, last.colour);
 }
 
 bool nc_is_fraction_field(const char* id)

@@ -81,6 +81,9 @@ const GdkColor* nc_background(Gtk::Widget* widget);
 // is already set is left alone: setting one restyles the widget and all it
 // holds.
 void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour);
+// The same with the colour as its text (#RRGGBB), as a page's swatch result
+// gives it.
+void nc_paint(Gtk::Widget* widget, const std::string& colour);
 
 // A page reads its inputs into the core's inputs struct, whose members are
 // named after the widgets: a spin button's value, a combo box's row (-1
@@ -101,6 +104,6 @@ inline void nc_read(int& row, Gtk::ComboBox* combo) { row = combo->get_active_ro
         nc_show(id, format, *shown.id);
 #define NC_WRITE_SWATCH(id)                                                    \
     if (!shown.id.empty())                                                     \
-        nc_paint(id, Gdk::Color(shown.id));
+        nc_paint(id, shown.id);
 #define NC_WRITE_TEXT(id) nc_show_text(id, shown.id.c_str());
 #define NC_WRITE_RESULTS(LIST) LIST(NC_WRITE_NUMBER, NC_WRITE_KEPT, NC_WRITE_SWATCH, NC_WRITE_TEXT)
