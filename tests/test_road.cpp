@@ -363,10 +363,19 @@ TEST(BackgroundSearchWithoutTransfer, EveryStepMultipliesByTheSameFactor)
     EXPECT_FALSE(background_given(0));
 }
 
-// The page's computation does not search again while the search's inputs
-// stay as they were; after a change of any input, its distance is the one
-// a search of its own finds.
-TEST(RoadComputation, BackgroundSearchFollowsEveryInput)
+// A value of an input other than its example, within its range: the next
+// row of a choice, a number three tenths up its range.
+template <class Field> double other_value(const Field& field)
+{
+    if (field.kind == field_kind::choice)
+        return field.example < field.upper ? field.example + 1 : field.lower;
+    return field.lower + (field.upper - field.lower) * 0.3;
+}
+
+// For each input: the page computed with the examples, then that input set
+// to another value; `check` gets the field, the inputs and the memory that
+// the first computation left.
+template <class Check> void after_each_input_changed(Check check)
 {
     for (const auto& field : fields) {
         if (!field.is_input())
@@ -374,17 +383,24 @@ TEST(RoadComputation, BackgroundSearchFollowsEveryInput)
         inputs in;
         memory kept;
         compute(in, kept);
-        const double changed = field.kind == field_kind::choice
-                                   ? (field.example < field.upper ? field.example + 1 : field.lower)
-                                   : field.lower + (field.upper - field.lower) * 0.3;
-        field.set(in, changed);
+        field.set(in, other_value(field));
+        check(field, in, kept);
+    }
+}
+
+// The page's computation does not search again while the search's inputs
+// stay as they were; after a change of any input, its distance is the one
+// a search of its own finds.
+TEST(RoadComputation, BackgroundSearchFollowsEveryInput)
+{
+    after_each_input_changed([](const auto& field, const inputs& in, memory& kept) {
         memory fresh;
         const double expected = background_given(in.rt_back_lden)
                                     ? background_distance(in.rt_back_lden, compute_emission(in, fresh).emission_24h,
                                                           [&in](double d) { return attenuation_at(in, d); })
                                     : far_limit;
         EXPECT_EQ(compute(in, kept).rt_back_distance, expected) << field.id;
-    }
+    });
 }
 
 // Every result as the page shows it, in the C locale; a result left as shown
@@ -402,22 +418,13 @@ std::vector<std::string> shown_texts(const results& out)
 // shares are those of a computation from a fresh memory.
 TEST(RoadComputation, KeptEmissionFollowsEveryInput)
 {
-    for (const auto& field : fields) {
-        if (!field.is_input())
-            continue;
-        inputs in;
-        memory kept;
-        compute(in, kept);
-        const double changed = field.kind == field_kind::choice
-                                   ? (field.example < field.upper ? field.example + 1 : field.lower)
-                                   : field.lower + (field.upper - field.lower) * 0.3;
-        field.set(in, changed);
+    after_each_input_changed([](const auto& field, const inputs& in, memory& kept) {
         const results out = compute(in, kept);
         memory fresh;
         EXPECT_EQ(shown_texts(out), shown_texts(compute(in, fresh))) << field.id;
         for (int p = 0; p < periods; ++p)
             EXPECT_EQ(kept.heavy_share[p], fresh.heavy_share[p]) << field.id << " period " << p;
-    }
+    });
 }
 
 // A period without traffic takes its heavy share from the memory: the same
