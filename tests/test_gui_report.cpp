@@ -2,6 +2,7 @@
 // document the command line makes of the same file, a failed export leaves
 // nothing behind, and a copy holds the page's figures line by line.
 #include "gui_fixture.h"
+#include "process_runner.h"
 
 #include <glib/gstdio.h>
 
@@ -29,19 +30,6 @@ protected:
         unsetenv("SOURCE_DATE_EPOCH");
         GuiTest::TearDown();
         ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
-    }
-
-    static std::string output_of(const std::string& command)
-    {
-        std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            std::size_t got;
-            while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-                out.append(buffer, got);
-            pclose(pipe);
-        }
-        return out;
     }
 
     std::string folder;
