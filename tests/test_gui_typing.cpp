@@ -67,6 +67,27 @@ TEST_F(Typing, ResultsFollowTheTypedNumberBeforeEnterAndStayAfterIt)
     }
 }
 
+// A value set from code (a file opened, New) is kept as set, whatever the
+// digits its field shows, and the results follow it: the field's writing of
+// it does not round the figure of a file.
+TEST_F(Typing, ValuesSetFromCodeAreKeptAsSet)
+{
+    struct set_value {
+        const char* id;
+        double value;
+        double shown; // the nearest value the field can show
+        const char* moved; // a result that tells the two apart
+    };
+    for (const set_value& v : {set_value{"wt_lden_2", 47.46, 47.5, "wt_soundpower_2"},
+                               set_value{"wt_soundpower_1", 105.04, 105.0, "wt_laeq_1"}}) {
+        set(v.id, v.shown);
+        const std::string at_shown = text(v.moved);
+        set(v.id, v.value);
+        EXPECT_DOUBLE_EQ(spin(v.id)->get_value(), v.value) << v.id;
+        EXPECT_NE(text(v.moved), at_shown) << v.id << ": the results follow the value set";
+    }
+}
+
 // A text that is not yet a number keeps the results of the last value
 // while typing, so that "1" on the way to "1e3" or "-" on the way to "-5"
 // shows results that belong to what the field holds.
