@@ -49,6 +49,20 @@ std::string input_format(const page_field<Inputs> (&fields)[N], const char* id)
     return "%g";
 }
 
+// The observer's distance as a marker, written as the page writes it, with
+// each of the levels that its curves reach there and the results that show
+// them.
+distance_marker observer_marker(double distance, std::string distance_format, std::vector<marked_level> levels)
+{
+    distance_marker observer;
+    observer.name = _("Observer");
+    observer.colour = observer_colour;
+    observer.distance = distance;
+    observer.distance_format = std::move(distance_format);
+    observer.levels = std::move(levels);
+    return observer;
+}
+
 } // namespace
 
 distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
@@ -143,13 +157,8 @@ distance_graph industry_graph(const industrial::inputs& in, const industrial::re
     g.curves.push_back({_("Level at the observer"), industry_colour,
                         format_of(industrial::result_formats, "industry_output"),
                         [in](double d) { return industrial::level_at(in, d); }});
-    distance_marker observer;
-    observer.name = _("Observer");
-    observer.colour = observer_colour;
-    observer.distance = in.in_distance;
-    observer.distance_format = input_format(industrial::fields, "in_distance");
-    observer.levels.push_back({0, "industry_output"});
-    g.markers.push_back(observer);
+    g.markers.push_back(observer_marker(in.in_distance, input_format(industrial::fields, "in_distance"),
+                                        {{0, "industry_output"}}));
     return g;
 }
 
@@ -165,13 +174,8 @@ distance_graph railway_graph(const rail::inputs& in, const rail::results& out)
                         [in, out](double d) { return rail::lden_at(in, out, d); }});
     g.curves.push_back({_("Night level"), night_colour, format_of(rail::result_formats, "sp_night_dba"),
                         [in, out](double d) { return rail::night_at(in, out, d); }});
-    distance_marker observer;
-    observer.name = _("Observer");
-    observer.colour = observer_colour;
-    observer.distance = in.sp_dist_obs;
-    observer.distance_format = input_format(rail::fields, "sp_dist_obs");
-    observer.levels = {{0, "sp_lden_dba"}, {1, "sp_night_dba"}};
-    g.markers.push_back(observer);
+    g.markers.push_back(observer_marker(in.sp_dist_obs, input_format(rail::fields, "sp_dist_obs"),
+                                        {{0, "sp_lden_dba"}, {1, "sp_night_dba"}}));
     return g;
 }
 
@@ -192,13 +196,8 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
                         [in, e](double d) { return road_noise::received_at(in, e, d).lden; }});
     g.curves.push_back({_("Night level"), night_colour, format_of(road_noise::result_formats, "rt_total_night"),
                         [in, e](double d) { return road_noise::received_at(in, e, d).night; }});
-    distance_marker observer;
-    observer.name = _("Observer");
-    observer.colour = observer_colour;
-    observer.distance = in.rt_distance_observer;
-    observer.distance_format = input_format(road_noise::fields, "rt_distance_observer");
-    observer.levels = {{0, "rt_total_etmaal"}, {1, "rt_total_night"}};
-    g.markers.push_back(observer);
+    g.markers.push_back(observer_marker(in.rt_distance_observer, input_format(road_noise::fields, "rt_distance_observer"),
+                                        {{0, "rt_total_etmaal"}, {1, "rt_total_night"}}));
     if (road_noise::background_given(in.rt_back_lden)) {
         g.lines.push_back({_("Background level"), background_colour, in.rt_back_lden});
         distance_marker background;
