@@ -2,6 +2,7 @@
 // whole, files with odd values, the title and the question before changes
 // are lost.
 #include "gui_fixture.h"
+#include "process_runner.h"
 
 #include "core/calculation.h"
 
@@ -9,9 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -20,10 +19,8 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        gchar* made = g_dir_make_tmp("noisecalc-files-XXXXXX", nullptr);
-        ASSERT_NE(made, nullptr);
-        folder = made;
-        g_free(made);
+        folder = make_temp_dir();
+        ASSERT_FALSE(folder.empty());
     }
 
     void TearDown() override
@@ -34,19 +31,6 @@ protected:
     }
 
     std::string path(const std::string& name) const { return folder + "/" + name; }
-
-    static void write(const std::string& file, const std::string& content)
-    {
-        std::ofstream(file, std::ios::binary) << content;
-    }
-
-    static std::string read(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
 
     // Everything a user sees of a calculation in a window: every input's
     // text and every result's text or colour, by ID.
@@ -126,7 +110,7 @@ TEST_F(Files, SavingTakesTheNumberBeingTyped)
     widget<Gtk::SpinButton>("rt_distance_observer")->grab_focus();
     type("rt_distance_observer", "123.4");
     ASSERT_TRUE(window->save_to(path("typed.noisecalc")));
-    EXPECT_NE(read(path("typed.noisecalc")).find("\nrt_distance_observer=123.4\n"), std::string::npos);
+    EXPECT_NE(read_file(path("typed.noisecalc")).find("\nrt_distance_observer=123.4\n"), std::string::npos);
     EXPECT_EQ(widget<Gtk::SpinButton>("rt_distance_observer")->get_text(), "123.4");
 }
 
@@ -152,7 +136,7 @@ TEST_F(Files, AFileThatCannotBeUsedChangesNothing)
 
     std::vector<std::string> opened;
     for (const refused_file& f : files) {
-        write(path(f.name), f.content);
+        write_file(path(f.name), f.content);
         opened.push_back(f.name);
     }
     g_mkdir(path("folder.noisecalc").c_str(), 0755);
@@ -176,7 +160,7 @@ TEST_F(Files, AFileThatCannotBeUsedChangesNothing)
 
 TEST_F(Files, OddValuesOpenAndEveryChangeIsListed)
 {
-    write(path("odd.noisecalc"), "[noisecalc]\nversion=1\n"
+    write_file(path("odd.noisecalc"), "[noisecalc]\nversion=1\n"
                                  "[road]\nrt_distance_observer=99999\ncar_day=abc\n"
                                  "[later]\nsomething=1\n");
     dialog_answers answers({GTK_RESPONSE_CLOSE});
@@ -190,7 +174,7 @@ TEST_F(Files, OddValuesOpenAndEveryChangeIsListed)
 
     // What this version does not know is written back.
     ASSERT_TRUE(window->save_to(path("odd.noisecalc")));
-    const std::string saved = read(path("odd.noisecalc"));
+    const std::string saved = read_file(path("odd.noisecalc"));
     EXPECT_NE(saved.find("[later]"), std::string::npos) << saved;
     EXPECT_NE(saved.find("something=1"), std::string::npos) << saved;
 }
@@ -276,7 +260,7 @@ TEST_F(Files, SavedAndOpenedFilesAreOfferedUnderOpenRecent)
         ASSERT_TRUE(closed.save_to(path("closed.noisecalc")));
     }
     settle();
-    write(path("opened.noisecalc"), read(path("saved.noisecalc")));
+    write_file(path("opened.noisecalc"), read_file(path("saved.noisecalc")));
     ASSERT_TRUE(window->open_file(path("opened.noisecalc")));
 
     gtk_widget_activate(GTK_WIDGET(widget<Gtk::MenuItem>("menu_open_recent")->gobj()));

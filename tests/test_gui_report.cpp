@@ -18,10 +18,8 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        gchar* made = g_dir_make_tmp("noisecalc-report-XXXXXX", nullptr);
-        ASSERT_NE(made, nullptr);
-        folder = made;
-        g_free(made);
+        folder = make_temp_dir();
+        ASSERT_FALSE(folder.empty());
         setenv("SOURCE_DATE_EPOCH", "1797000000", 1);
     }
 
