@@ -56,9 +56,8 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     railway.attach_graph(builder);
     road.attach_graph(builder);
     connect_pages();
-    Gtk::Notebook* notebook = nullptr;
-    builder->get_widget("notebook1", notebook);
-    notebook->signal_switch_page().connect(
+    builder->get_widget("notebook1", notebook_);
+    notebook_->signal_switch_page().connect(
         [this](GtkNotebookPage*, guint page) { compute_page(static_cast<int>(page)); });
     connect_menus();
     fit_to_screen();
@@ -90,7 +89,7 @@ main_window::~main_window()
 void main_window::fit_to_screen()
 {
     // Tab scrolls a page to the field it reaches.
-    for (int page = 0; page < 5; ++page) {
+    for (int page = 0; page < page_count; ++page) {
         Gtk::Viewport* view = nullptr;
         Gtk::EventBox* form = nullptr;
         builder_->get_widget(page_widget_id("page_view_", page), view);
@@ -152,25 +151,22 @@ void main_window::compute_all()
     // Until the window has first been drawn, only what it shows first is
     // computed before; the other pages wait until it has been, so that the
     // window appears as soon as it can (a file given at start-up too).
-    if (compute_waiting_.connected()) {
-        Gtk::Notebook* notebook = nullptr;
-        builder_->get_widget("notebook1", notebook);
-        compute_page(notebook->get_current_page());
-    } else {
+    if (compute_waiting_.connected())
+        compute_page(notebook_->get_current_page());
+    else
         compute_waiting();
-    }
 }
 
 void main_window::compute_waiting()
 {
     compute_waiting_.disconnect();
-    for (int page = 0; page < 5; ++page)
+    for (int page = 0; page < page_count; ++page)
         compute_page(page);
 }
 
 void main_window::compute_page(int page)
 {
-    if (page < 0 || page >= 5 || !waiting_[page])
+    if (page < 0 || page >= page_count || !waiting_[page])
         return;
     waiting_[page] = false;
     // What a page writes into its own inputs as it computes (the industry
@@ -570,10 +566,8 @@ report_request main_window::report_of(bool all_pages)
     commit_typing();
     const calculation values = read_calculation();
     report_request request;
-    Gtk::Notebook* notebook = nullptr;
-    builder_->get_widget("notebook1", notebook);
     for (int page = 0; page < report_page_count; ++page)
-        if (all_pages || page == notebook->get_current_page())
+        if (all_pages || page == notebook_->get_current_page())
             request.pages.push_back(describe_page(page, values, road.kept));
     request.graph = report_graphs(values, road.kept);
     request.heading = report_heading(file_.empty() ? std::string() : display_name());
@@ -595,9 +589,7 @@ bool main_window::export_pdf(const std::string& path, bool all_pages)
 std::string main_window::page_text()
 {
     commit_typing();
-    Gtk::Notebook* notebook = nullptr;
-    builder_->get_widget("notebook1", notebook);
-    return page_as_text(describe_page(notebook->get_current_page(), read_calculation(), road.kept));
+    return page_as_text(describe_page(notebook_->get_current_page(), read_calculation(), road.kept));
 }
 
 void main_window::on_copy() { Gtk::Clipboard::get()->set_text(page_text()); }

@@ -108,9 +108,12 @@ private:
     Glib::RefPtr<Gtk::PageSetup> page_setup_;
     Glib::RefPtr<Gtk::PrintSettings> print_settings_;
     sigc::connection set_icon_;
+    // The notebook of the five pages, in the order of the page members.
+    static constexpr int page_count = 5;
+    Gtk::Notebook* notebook_ = nullptr;
     // The pages that compute_all left for later, by page number, and the
     // idle call that computes them.
-    bool waiting_[5] = {};
+    bool waiting_[page_count] = {};
     sigc::connection compute_waiting_;
     void compute_page(int page);
 };
