@@ -92,7 +92,7 @@ void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour) { paint(widget, *co
 void nc_paint(Gtk::Widget* widget, const std::string& colour)
 {
     parsed_colour& last = last_parsed[widget];
-    if (last.text.empty() || last.text != colour) {
+    if (last.text != colour) {
         last.colour = *Gdk::Color(colour).gobj();
         last.text = colour;
     }
