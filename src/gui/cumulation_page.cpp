@@ -15,8 +15,5 @@ void cumulation_page::compute()
 void cumulation_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     graph.attach(builder, "graph_cumulation",
-                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look,
-                        graph_cache* cache) {
-                     return draw_cumulation_graph(cr, width, height, graphed_inputs_, graphed_results_, pointer, look, cache);
-                 });
+                 graph_area::of_page(draw_cumulation_graph, graphed_inputs_, graphed_results_));
 }

@@ -36,6 +36,17 @@ public:
     // Draws into the drawing area `id` of the description with `paint`.
     void attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint);
 
+    // A painter of a page's graph: `draw` given what the page keeps of its
+    // last computation (read when the graph is drawn, so they must outlive
+    // the area) between the size and the pointer.
+    template <class Draw, class... Kept> static painter of_page(Draw draw, const Kept&... kept)
+    {
+        return [draw, &kept...](cairo_t* cr, double width, double height, const graph_pointer* pointer,
+                                const graph_look& look, graph_cache* cache) {
+            return draw(cr, width, height, kept..., pointer, look, cache);
+        };
+    }
+
     // The page has changed: the graph is drawn again when the window next
     // paints it, if it is on screen.
     void changed();

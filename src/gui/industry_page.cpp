@@ -23,8 +23,5 @@ void industry_page::compute()
 void industry_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     graph.attach(builder, "graph_industry",
-                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look,
-                        graph_cache* cache) {
-                     return draw_industry_graph(cr, width, height, graphed_inputs_, graphed_results_, pointer, look, cache);
-                 });
+                 graph_area::of_page(draw_industry_graph, graphed_inputs_, graphed_results_));
 }

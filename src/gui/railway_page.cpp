@@ -14,9 +14,5 @@ void railway_page::compute()
 
 void railway_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
-    graph.attach(builder, "graph_railway",
-                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look,
-                        graph_cache* cache) {
-                     return draw_railway_graph(cr, width, height, graphed_inputs_, graphed_results_, pointer, look, cache);
-                 });
+    graph.attach(builder, "graph_railway", graph_area::of_page(draw_railway_graph, graphed_inputs_, graphed_results_));
 }

@@ -21,9 +21,5 @@ void road_page::compute()
 void road_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     graph.attach(builder, "graph_road",
-                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look,
-                        graph_cache* cache) {
-                     return draw_road_graph(cr, width, height, graphed_inputs_, graphed_memory_, graphed_results_,
-                                            pointer, look, cache);
-                 });
+                 graph_area::of_page(draw_road_graph, graphed_inputs_, graphed_memory_, graphed_results_));
 }

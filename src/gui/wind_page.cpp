@@ -17,9 +17,5 @@ void wind_page::compute()
 
 void wind_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
-    graph.attach(builder, "graph_wind",
-                 [this](cairo_t* cr, double width, double height, const graph_pointer* pointer, const graph_look& look,
-                        graph_cache* cache) {
-                     return draw_wind_graph(cr, width, height, graphed_inputs_, graphed_results_, pointer, look, cache);
-                 });
+    graph.attach(builder, "graph_wind", graph_area::of_page(draw_wind_graph, graphed_inputs_, graphed_results_));
 }
