@@ -238,7 +238,8 @@ public:
                 return;
             // Kept where the surface drawn on is (on a window: by the
             // display, with the glyphs it already holds).
-            cairo_surface_t* mask = cairo_surface_create_similar(cairo_get_target(cr_), CAIRO_CONTENT_ALPHA, wide, high);
+            cairo_surface_t* mask =
+                cairo_surface_create_similar(cairo_get_target(cr_), CAIRO_CONTENT_ALPHA, wide, high);
             cairo_t* level = cairo_create(mask);
             pango_cairo_show_layout(level, layout_for(text));
             cairo_destroy(level);

@@ -196,7 +196,8 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
                         [in, e](double d) { return road_noise::received_at(in, e, d).lden; }});
     g.curves.push_back({_("Night level"), night_colour, format_of(road_noise::result_formats, "rt_total_night"),
                         [in, e](double d) { return road_noise::received_at(in, e, d).night; }});
-    g.markers.push_back(observer_marker(in.rt_distance_observer, input_format(road_noise::fields, "rt_distance_observer"),
+    g.markers.push_back(observer_marker(in.rt_distance_observer,
+                                        input_format(road_noise::fields, "rt_distance_observer"),
                                         {{0, "rt_total_etmaal"}, {1, "rt_total_night"}}));
     if (road_noise::background_given(in.rt_back_lden)) {
         g.lines.push_back({_("Background level"), background_colour, in.rt_back_lden});
