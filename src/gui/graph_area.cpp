@@ -20,28 +20,52 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
     area_->signal_leave_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_leave));
 }
 
+graph_area::~graph_area() { redraw_.disconnect(); }
+
 void graph_area::changed()
 {
-    if (!area_)
+    // Nothing to draw while the area is not on screen: showing it exposes
+    // all of it.
+    if (!on_screen() || redraw_.connected())
         return;
-    // Any exposure will do: the drawing finds out itself what changed. The
-    // toolkit sends none while the area is not on screen.
-    area_->queue_draw_area(0, 0, 1, 1);
+    redraw_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &graph_area::on_redraw), GDK_PRIORITY_REDRAW + 1);
+}
+
+bool graph_area::on_screen() const
+{
+    // A page that the notebook does not show keeps its widgets mapped, in a
+    // window that is not.
+    return area_ && area_->is_drawable() && area_->get_window()->is_viewable();
+}
+
+bool graph_area::on_redraw()
+{
+    if (on_screen())
+        draw(nullptr);
+    return false;
 }
 
 bool graph_area::on_expose(GdkEventExpose* event)
 {
+    // This drawing shows any change waiting to be drawn.
+    redraw_.disconnect();
+    draw(&event->area);
+    return true;
+}
+
+void graph_area::draw(const GdkRectangle* lost)
+{
     const Gtk::Allocation size = area_->get_allocation();
     const int width = size.get_width(), height = size.get_height();
     if (width <= 0 || height <= 0)
-        return true;
+        return;
     if (width != drawn_width_ || height != drawn_height_) {
         cache_.forget();
         drawn_width_ = width;
         drawn_height_ = height;
     }
-    // What the window asks for is drawn again besides what changed.
-    cache_.lost({event->area.x, event->area.y, event->area.width, event->area.height});
+    if (lost)
+        cache_.lost({lost->x, lost->y, lost->width, lost->height});
     // The text in the window's font, at the resolution and with the
     // antialiasing and hinting of the window's own text.
     graph_look look;
@@ -52,7 +76,6 @@ bool graph_area::on_expose(GdkEventExpose* event)
     Cairo::RefPtr<Cairo::Context> cr = area_->get_window()->create_cairo_context();
     marks_ = paint_(cr->cobj(), width, height, pointer_ ? &*pointer_ : nullptr, look, &cache_);
     ++drawings_;
-    return true;
 }
 
 bool graph_area::on_motion(GdkEventMotion* event)

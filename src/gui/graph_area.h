@@ -5,6 +5,12 @@
 // sampled when it is drawn, and not at all while its page is not shown. A
 // drawing draws on the window only what changed, and what the window asks
 // for; what stays is kept by the display (see graph_cache).
+//
+// A change is drawn straight onto the window, after the toolkit has painted
+// the rest of the change, rather than through an exposure: the toolkit
+// paints all of a window's exposures through one buffer around all of
+// them, which a result on the left and the graph on the right would make
+// nearly the size of the page.
 #pragma once
 
 #include "draw/graph.h"
@@ -47,8 +53,10 @@ public:
         };
     }
 
-    // The page has changed: the graph is drawn again when the window next
-    // paints it, if it is on screen.
+    ~graph_area();
+
+    // The page has changed: the graph is drawn again once the window has
+    // laid out and painted what else changed, if it is on screen.
     void changed();
 
     Gtk::DrawingArea* area() const { return area_; }
@@ -61,6 +69,11 @@ public:
 
 private:
     bool on_expose(GdkEventExpose* event);
+    bool on_screen() const;
+    bool on_redraw();
+    // Draws what changed, and besides that what the window lost (or nothing
+    // when null).
+    void draw(const GdkRectangle* lost);
     bool on_motion(GdkEventMotion* event);
     bool on_leave(GdkEventCrossing* event);
 
@@ -73,4 +86,5 @@ private:
     std::vector<graph_mark> marks_;
     unsigned drawings_ = 0;
     graph_cache cache_;
+    sigc::connection redraw_;
 };
