@@ -989,8 +989,9 @@ struct graph_memory {
     // The ground with the curves and level lines over it, and those.
     cairo_surface_t* plot = nullptr;
     std::vector<scene_item> plotted;
-    // What the last drawing laid over them.
+    // What the last drawing laid over them, and the graph as last drawn.
     std::vector<scene_item> scene;
+    cairo_surface_t* frame = nullptr;
     std::vector<graph_rectangle> changed;
     // Where the surface lost what was drawn there.
     std::vector<graph_rectangle> lost;
@@ -1004,6 +1005,8 @@ struct graph_memory {
             cairo_surface_destroy(ground);
         if (plot)
             cairo_surface_destroy(plot);
+        if (frame)
+            cairo_surface_destroy(frame);
     }
 };
 
@@ -1042,19 +1045,19 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                       const std::function<void(cairo_t*, text_writer&)>& draw_ground, scene& plotted,
                       scene& drawn, text_writer& text, const box* within)
 {
-    const auto draw_within = [&](cairo_t* on, const scene& things, const std::vector<box>* only) {
+    const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only) {
         cairo_save(on);
         if (within) {
             cairo_rectangle(on, within->left, within->top, within->width, within->height);
             cairo_clip(on);
         }
-        things.draw(on, text, only);
+        things.draw(on, writer, only);
         cairo_restore(on);
     };
     if (!cache) {
         draw_ground(cr, text);
-        draw_within(cr, plotted, nullptr);
-        draw_within(cr, drawn, nullptr);
+        draw_within(cr, text, plotted, nullptr);
+        draw_within(cr, text, drawn, nullptr);
         return;
     }
     graph_memory& kept = cache->memory();
@@ -1099,7 +1102,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
             cairo_set_source_surface(layer, kept.ground, 0, 0);
             cairo_paint(layer);
             const std::vector<box> only{b};
-            draw_within(layer, plotted, whole ? nullptr : &only);
+            draw_within(layer, text, plotted, whole ? nullptr : &only);
             cairo_restore(layer);
         }
         cairo_destroy(layer);
@@ -1117,22 +1120,34 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                   changed.end());
     changed = merged(std::move(changed));
     kept.changed.clear();
-    // Box by box, each a plain rectangle to clip to: Cairo draws a curve
-    // clipped to one rectangle many times faster than clipped to several.
+    // Box by box into the graph as last drawn, each a plain rectangle to
+    // clip to: Cairo draws a curve clipped to one rectangle many times
+    // faster than clipped to several.
+    if (!kept.frame)
+        kept.frame = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
+    cairo_t* frame = cairo_create(kept.frame);
+    text_writer frame_text(frame, look, &kept.texts);
     for (const box& b : changed) {
         kept.changed.push_back({static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.width),
                                 static_cast<int>(b.height)});
-        cairo_save(cr);
-        cairo_rectangle(cr, b.left, b.top, b.width, b.height);
-        cairo_clip(cr);
-        // Drawn apart and then laid on the surface in one go, so that a
-        // window never shows the box without what lies over it.
-        cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR);
-        cairo_set_source_surface(cr, kept.plot, 0, 0);
-        cairo_paint(cr);
+        cairo_save(frame);
+        cairo_rectangle(frame, b.left, b.top, b.width, b.height);
+        cairo_clip(frame);
+        cairo_set_source_surface(frame, kept.plot, 0, 0);
+        cairo_paint(frame);
         const std::vector<box> only{b};
-        draw_within(cr, drawn, all ? nullptr : &only);
-        cairo_pop_group_to_source(cr);
+        draw_within(frame, frame_text, drawn, all ? nullptr : &only);
+        cairo_restore(frame);
+    }
+    cairo_destroy(frame);
+    // Then laid on the surface in one go, so that a window never shows a
+    // box without what lies over it.
+    if (!changed.empty()) {
+        cairo_save(cr);
+        for (const box& b : changed)
+            cairo_rectangle(cr, b.left, b.top, b.width, b.height);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, kept.frame, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
     }
