@@ -25,10 +25,11 @@ graph_area::~graph_area() { redraw_.disconnect(); }
 void graph_area::changed()
 {
     // Nothing to draw while the area is not on screen: showing it exposes
-    // all of it.
+    // all of it. Otherwise drawn once the window is laid out, just before
+    // the toolkit paints what else changed.
     if (!on_screen() || redraw_.connected())
         return;
-    redraw_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &graph_area::on_redraw), GDK_PRIORITY_REDRAW + 1);
+    redraw_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &graph_area::on_redraw), GDK_PRIORITY_REDRAW - 1);
 }
 
 bool graph_area::on_screen() const
@@ -40,8 +41,11 @@ bool graph_area::on_screen() const
 
 bool graph_area::on_redraw()
 {
-    if (on_screen())
+    if (on_screen()) {
         draw(nullptr);
+        // The display draws it while the toolkit paints the rest.
+        gdk_display_flush(area_->get_display()->gobj());
+    }
     return false;
 }
 

@@ -6,10 +6,10 @@
 // drawing draws on the window only what changed, and what the window asks
 // for; what stays is kept by the display (see graph_cache).
 //
-// A change is drawn straight onto the window, after the toolkit has painted
-// the rest of the change, rather than through an exposure: the toolkit
-// paints all of a window's exposures through one buffer around all of
-// them, which a result on the left and the graph on the right would make
+// A change is drawn straight onto the window, just before the toolkit
+// paints the rest of the change, rather than through an exposure: the
+// toolkit paints all of a window's exposures through one buffer around all
+// of them, which a result on the left and the graph on the right would make
 // nearly the size of the page.
 #pragma once
 
@@ -55,8 +55,8 @@ public:
 
     ~graph_area();
 
-    // The page has changed: the graph is drawn again once the window has
-    // laid out and painted what else changed, if it is on screen.
+    // The page has changed: the graph is drawn again when the window next
+    // paints, if it is on screen.
     void changed();
 
     Gtk::DrawingArea* area() const { return area_; }
