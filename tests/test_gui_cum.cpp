@@ -35,11 +35,6 @@ protected:
         for (int n = 0; n < 6; ++n)
             set(inputs[n], levels[n]);
     }
-    void mark_results()
-    {
-        for (const char* id : results)
-            widget<Gtk::Label>(id)->set_text("x");
-    }
     void expect_shown(const std::array<const char*, 14>& shown, const char* after)
     {
         for (int n = 0; n < 14; ++n)
@@ -97,19 +92,18 @@ TEST_F(CumulationPage, WorkedValues)
     for (const page_case& c : cases) {
         // Away from the case first, so that the last input is a change.
         set("cum_wind", c.levels[5] + 1);
-        mark_results();
         enter_levels(c.levels);
         expect_shown(c.shown, "a worked case");
     }
 }
 
-// Whichever input changes, all fourteen results are written again.
-TEST_F(CumulationPage, EveryInputRewritesAllResults)
+// Whichever input changes, the results follow it, there and back.
+TEST_F(CumulationPage, EveryInputUpdatesTheResults)
 {
     enter_levels(example.levels);
     for (int n = 0; n < 6; ++n) {
         set(inputs[n], example.levels[n] + 1);
-        mark_results();
+        EXPECT_NE(text(results[n]), example.shown[n]) << inputs[n];
         set(inputs[n], example.levels[n]);
         expect_shown(example.shown, inputs[n]);
     }

@@ -93,6 +93,42 @@ TEST_F(Files, EveryInputSurvivesSavingAndReopening)
     EXPECT_EQ(reopened.window().get_title(), "all.noisecalc \u2014 noisecalc");
 }
 
+// A page computes from the inputs it holds, kept as each input changes:
+// they are what its widgets show after changes of every input, a number
+// typed, New and the opening of a file.
+TEST_F(Files, PagesComputeFromWhatTheirWidgetsHold)
+{
+    const auto expect_held_as_shown = [&](const char* after) {
+        calculation held;
+        held.wind = window->wind.held_inputs;
+        held.cumulation = window->cumulation.held_inputs;
+        held.industry = window->industry.held_inputs;
+        held.railway = window->railway.held_inputs;
+        held.road = window->road.held_inputs;
+        const calculation shown = window->read_calculation();
+        for_each_page([&](const auto& page) {
+            for (const auto& field : page) {
+                if (field.is_input()) {
+                    EXPECT_EQ(field.value(held.*page.inputs), field.value(shown.*page.inputs))
+                        << field.id << " after " << after;
+                }
+            }
+        });
+    };
+    change_every_input();
+    expect_held_as_shown("a change of every input");
+    type("rt_distance_observer", "77");
+    expect_held_as_shown("a number typed");
+    ASSERT_TRUE(window->save_to(path("all.noisecalc")));
+    {
+        dialog_answers answers({GTK_RESPONSE_NO});
+        window->on_new();
+    }
+    expect_held_as_shown("New");
+    ASSERT_TRUE(window->open_file(path("all.noisecalc")));
+    expect_held_as_shown("opening a file");
+}
+
 TEST_F(Files, TitleShowsTheFileAndUnsavedChanges)
 {
     EXPECT_EQ(window->window().get_title(), "Untitled \u2014 noisecalc");

@@ -98,7 +98,6 @@ TEST_F(IndustryPage, WorkedValues)
     for (const page_case& c : cases) {
         choose("in_soundpower", 0);
         apply(base);
-        widget<Gtk::Entry>("industry_output")->set_text("x");
         choose("in_soundpower", c.row);
         apply(c.changes);
         EXPECT_EQ(text("industry_output"), c.shown) << c.what;
@@ -141,7 +140,6 @@ TEST_F(IndustryPage, PresetWriteRecomputesOnceAndEnds)
 TEST_F(IndustryPage, FreeEntryStartsFromTheLastPreset)
 {
     choose("in_soundpower", 15);
-    widget<Gtk::Entry>("industry_output")->set_text("x");
     choose("in_soundpower", 23);
     EXPECT_DOUBLE_EQ(free_entry(), 110);
     EXPECT_EQ(text("industry_output"), "77.61");

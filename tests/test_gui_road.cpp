@@ -253,22 +253,14 @@ TEST_F(RoadForm, NightWithoutTrafficKeepsTheLastHeavyShare)
 
 // A ground factor outside 0 to 100 gives no attenuation and leaves the five
 // term labels as they were. The field itself keeps to its range and reads
-// what is typed as a fraction, so the value is placed in it behind its back
-// and the page computed as a change of it does.
+// what is typed as a fraction, so the value is placed in what the page holds
+// of its inputs and the page computed as a change of it does.
 TEST_F(RoadForm, GroundFactorOutOfRangeLeavesTheTermLabels)
 {
     const char* const terms[] = {"angle_C", "surface_factor_C", "distance_observer_C", "height_road_C",
                                  "height_observer_C"};
-    Gtk::SpinButton* field = widget<Gtk::SpinButton>("rt_surface_factor");
-    GtkAdjustment* adjustment = gtk_spin_button_get_adjustment(field->gobj());
     const auto hold = [&](double factor) {
-        gtk_adjustment_set_lower(adjustment, -10);
-        gtk_adjustment_set_upper(adjustment, 200);
-        const auto by_field = GSignalMatchType(G_SIGNAL_MATCH_DATA);
-        g_signal_handlers_block_matched(adjustment, by_field, 0, 0, nullptr, nullptr, field->gobj());
-        gtk_adjustment_set_value(adjustment, factor);
-        g_signal_handlers_unblock_matched(adjustment, by_field, 0, 0, nullptr, nullptr, field->gobj());
-        ASSERT_EQ(field->get_value(), factor);
+        window->road.held_inputs.rt_surface_factor = factor;
         window->road.compute();
     };
     for (double factor : {101.0, -1.0}) {

@@ -2,6 +2,8 @@
 #include "gui_fixture.h"
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,16 +52,17 @@ protected:
         enter(id);
     }
 
-    // Marks every result and swatch, so that a later computation shows.
-    void mark_results()
+    // What the page's formulas give for the values its widgets show: each
+    // result's text or swatch colour, by ID.
+    std::map<std::string, std::string> computed()
     {
-        for (const auto& [entry, swatch] : results) {
-            widget<Gtk::Entry>(entry)->set_text("x");
-            widget<Gtk::Widget>(swatch)->modify_bg(Gtk::STATE_NORMAL, Gdk::Color(marker));
-        }
+        const rail::results computed = rail::compute(window->railway.read_inputs());
+        std::map<std::string, std::string> shown;
+        for (const auto& format : rail::result_formats)
+            if (const std::optional<std::string> text = format.shown(computed, false))
+                shown[format.id] = *text;
+        return shown;
     }
-
-    static constexpr const char* marker = "#0000FF";
 };
 
 TEST_F(RailPage, ComputedAtStartUp)
@@ -127,11 +130,12 @@ TEST_F(RailPage, WorkedEmissionsThroughTheWidgets)
     }
 }
 
+// After a change of any input, the six results and their swatches show
+// what the formulas give for what the page's widgets show.
 TEST_F(RailPage, EveryInputUpdatesAllSixResults)
 {
     ASSERT_EQ(sizeof page_inputs / sizeof page_inputs[0], 62u);
     for (const char* id : page_inputs) {
-        mark_results();
         Gtk::Widget* input = widget<Gtk::Widget>(id);
         if (auto* spin = dynamic_cast<Gtk::SpinButton*>(input)) {
             double lower, upper, step, page;
@@ -144,9 +148,10 @@ TEST_F(RailPage, EveryInputUpdatesAllSixResults)
             ASSERT_NE(combo, nullptr) << id;
             choose(id, (combo->get_active_row_number() + 1) % train_rail_type_rows);
         }
+        std::map<std::string, std::string> wanted = computed();
         for (const auto& [entry, swatch] : results) {
-            EXPECT_TRUE(is_number(text(entry))) << id << " left " << entry << " at " << text(entry);
-            EXPECT_NE(colour(swatch), marker) << id << " left " << swatch;
+            EXPECT_EQ(text(entry), wanted[entry]) << "after " << id;
+            EXPECT_EQ(colour(swatch), wanted[swatch]) << "after " << id;
         }
     }
 }

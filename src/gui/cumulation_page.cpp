@@ -4,11 +4,13 @@
 
 void cumulation_page::compute()
 {
-    const cum::inputs read = read_inputs();
+    const cum::inputs read = held_inputs;
     const cum::results shown = cum::compute(read);
+    const cum::results* written = results_written_ ? &graphed_results_ : nullptr;
     NC_WRITE_RESULTS(CUMULATION_RESULTS)
     graphed_inputs_ = read;
     graphed_results_ = shown;
+    results_written_ = true;
     graph.changed();
 }
 

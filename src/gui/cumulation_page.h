@@ -33,4 +33,6 @@ public:
 private:
     cum::inputs graphed_inputs_;
     cum::results graphed_results_;
+    // Whether graphed_results_ were written into the widgets.
+    bool results_written_ = false;
 };

@@ -6,8 +6,9 @@ void industry_page::compute()
 {
     if (writing_preset_)
         return;
-    const industrial::inputs read = read_inputs();
+    const industrial::inputs read = held_inputs;
     const industrial::results shown = industrial::compute(read);
+    const industrial::results* written = results_written_ ? &graphed_results_ : nullptr;
     NC_WRITE_RESULTS(INDUSTRY_RESULTS)
     in_soundpower_other->set_sensitive(read.in_soundpower == industrial::free_entry_row);
     if (shown.in_soundpower_other) {
@@ -17,6 +18,7 @@ void industry_page::compute()
     }
     graphed_inputs_ = read;
     graphed_results_ = shown;
+    results_written_ = true;
     graph.changed();
 }
 

@@ -32,4 +32,6 @@ private:
     bool writing_preset_ = false;
     industrial::inputs graphed_inputs_;
     industrial::results graphed_results_;
+    // Whether graphed_results_ were written into the widgets.
+    bool results_written_ = false;
 };

@@ -14,7 +14,7 @@ namespace {
 // the widget, and whatever waits on it (the end of a mark) goes with it.
 class number_field : public sigc::trackable {
 public:
-    number_field(Gtk::SpinButton* spin, std::function<void()> compute, bool percentage)
+    number_field(Gtk::SpinButton* spin, std::function<void(double)> compute, bool percentage)
         : spin_(spin), compute_(std::move(compute)), percentage_(percentage),
           committed_(spin->get_value())
     {
@@ -79,7 +79,7 @@ private:
         if (value == computed_)
             return;
         computed_ = value;
-        compute_();
+        compute_(value);
     }
 
     void on_text_changed()
@@ -169,7 +169,7 @@ private:
     }
 
     Gtk::SpinButton* spin_;
-    std::function<void()> compute_;
+    std::function<void(double)> compute_;
     bool percentage_;
     double committed_;
     double computed_ = std::numeric_limits<double>::quiet_NaN();
@@ -181,7 +181,7 @@ private:
 
 } // namespace
 
-void connect_number_field(Gtk::SpinButton* spin, std::function<void()> compute, bool percentage_field)
+void connect_number_field(Gtk::SpinButton* spin, std::function<void(double)> compute, bool percentage_field)
 {
     auto* field = new number_field(spin, std::move(compute), percentage_field);
     g_object_set_data_full(G_OBJECT(spin->gobj()), "noisecalc-number-field", field,

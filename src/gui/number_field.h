@@ -19,7 +19,7 @@
 // holds its fraction (50 becomes 0.50).
 // The page computes only when the button's value differs from the one it
 // last computed with.
-void connect_number_field(Gtk::SpinButton* spin, std::function<void()> compute, bool percentage_field);
+void connect_number_field(Gtk::SpinButton* spin, std::function<void(double)> compute, bool percentage_field);
 
 // How long a refused entry stays marked, in milliseconds.
 constexpr unsigned refused_mark_ms = 2500;

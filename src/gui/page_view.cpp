@@ -104,12 +104,23 @@ bool nc_is_fraction_field(const char* id)
     return std::strcmp(id, "rt_surface_factor") == 0 || std::strcmp(id, "in_fraction") == 0;
 }
 
-void nc_connect(Gtk::SpinButton* spin, const char* id, const std::function<void()>& changed)
+void nc_connect(Gtk::SpinButton* spin, const char* id, double& held, const std::function<void()>& changed)
 {
-    connect_number_field(spin, changed, nc_is_fraction_field(id));
+    held = spin->get_value();
+    connect_number_field(
+        spin,
+        [&held, changed](double now) {
+            held = now;
+            changed();
+        },
+        nc_is_fraction_field(id));
 }
 
-void nc_connect(Gtk::ComboBox* combo, const char*, const std::function<void()>& changed)
+void nc_connect(Gtk::ComboBox* combo, const char*, int& held, const std::function<void()>& changed)
 {
-    combo->signal_changed().connect(changed);
+    held = combo->get_active_row_number();
+    combo->signal_changed().connect([combo, &held, changed] {
+        held = combo->get_active_row_number();
+        changed();
+    });
 }

@@ -7,7 +7,9 @@
 
 #include <gtkmm.h>
 
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 // A page's widgets are named once, in one list macro taking two macros:
@@ -30,8 +32,9 @@
 #define NC_LOOK_UP_OUT(Type, id) builder->get_widget(#id, id);
 
 // Expansions that connect every input to `changed`, called on each change
-// of the input (each keystroke of a number included).
-#define NC_CONNECT_IN(Type, id) nc_connect(id, #id, changed);
+// of the input (each keystroke of a number included), after the input's new
+// value is kept in `held_inputs`.
+#define NC_CONNECT_IN(Type, id) nc_connect(id, #id, held_inputs.id, changed);
 #define NC_NO_OUTPUT(Type, id)
 
 // Expansions that set every input from `shown`, an inputs struct.
@@ -39,9 +42,13 @@
 
 // The members that every page view has, expanded from its widget list LIST
 // and the namespace NS of its formulas: a pointer per widget, their lookup,
-// the connection of every input, and the reading and setting of the inputs.
+// the connection of every input, the reading and setting of the inputs, and
+// what the inputs hold, kept from their connection on by each input's
+// change as it comes (whether the page computes then or not), so that a
+// change is computed without reading every input of the page again.
 #define NC_PAGE_VIEW(LIST, NS)                                                 \
     LIST(NC_FIELD_IN, NC_FIELD_OUT)                                            \
+    NS::inputs held_inputs;                                                    \
     void look_up(const Glib::RefPtr<Gtk::Builder>& builder)                   \
     {                                                                          \
         LIST(NC_LOOK_UP_IN, NC_LOOK_UP_OUT)                                    \
@@ -62,8 +69,10 @@
 // above 1 as a percentage.
 bool nc_is_fraction_field(const char* id);
 
-void nc_connect(Gtk::SpinButton* spin, const char* id, const std::function<void()>& changed);
-void nc_connect(Gtk::ComboBox* combo, const char* id, const std::function<void()>& changed);
+// Connects an input to `changed`, keeping its value (a spin button's) or
+// row (a combo box's) in `held` from now on.
+void nc_connect(Gtk::SpinButton* spin, const char* id, double& held, const std::function<void()>& changed);
+void nc_connect(Gtk::ComboBox* combo, const char* id, int& held, const std::function<void()>& changed);
 
 inline void nc_set(Gtk::SpinButton* spin, double value) { spin->set_value(value); }
 inline void nc_set(Gtk::ComboBox* combo, int row) { combo->set_active(row); }
@@ -95,15 +104,33 @@ inline void nc_read(int& row, Gtk::ComboBox* combo) { row = combo->get_active_ro
 // `read`, an inputs struct.
 #define NC_READ_IN(Type, id) nc_read(read.id, id);
 
+// Whether a result differs from the one written before it: numbers bit
+// for bit (-0.0 and 0.0 are written differently, and a NaN is the NaN it
+// was).
+inline bool nc_differs(double a, double b) { return std::memcmp(&a, &b, sizeof a) != 0; }
+inline bool nc_differs(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() != b.has_value() || (a && nc_differs(*a, *b));
+}
+inline bool nc_differs(const std::string& a, const std::string& b) { return a != b; }
+
 // Expansions of a page's results list into writes of the widgets of the
 // same names from `shown`, a results struct: a number in its format, a kept
-// number or a swatch colour only when there is one, a fixed text.
-#define NC_WRITE_NUMBER(id, format) nc_show(id, format, shown.id);
+// number or a swatch colour only when there is one, a fixed text. A result
+// the same as in `written`, the results struct written before (null when
+// none was), is left alone without a look at its widget: most changes
+// leave most results as they were.
+#define NC_UNCHANGED(id) (written && !nc_differs(shown.id, written->id))
+#define NC_WRITE_NUMBER(id, format)                                            \
+    if (!NC_UNCHANGED(id))                                                     \
+        nc_show(id, format, shown.id);
 #define NC_WRITE_KEPT(id, format)                                              \
-    if (shown.id)                                                              \
+    if (shown.id && !NC_UNCHANGED(id))                                         \
         nc_show(id, format, *shown.id);
 #define NC_WRITE_SWATCH(id)                                                    \
-    if (!shown.id.empty())                                                     \
+    if (!shown.id.empty() && !NC_UNCHANGED(id))                                \
         nc_paint(id, shown.id);
-#define NC_WRITE_TEXT(id) nc_show_text(id, shown.id.c_str());
+#define NC_WRITE_TEXT(id)                                                      \
+    if (!NC_UNCHANGED(id))                                                     \
+        nc_show_text(id, shown.id.c_str());
 #define NC_WRITE_RESULTS(LIST) LIST(NC_WRITE_NUMBER, NC_WRITE_KEPT, NC_WRITE_SWATCH, NC_WRITE_TEXT)

@@ -4,11 +4,13 @@
 
 void railway_page::compute()
 {
-    const rail::inputs read = read_inputs();
+    const rail::inputs read = held_inputs;
     const rail::results shown = rail::compute(read);
+    const rail::results* written = results_written_ ? &graphed_results_ : nullptr;
     NC_WRITE_RESULTS(RAILWAY_RESULTS)
     graphed_inputs_ = read;
     graphed_results_ = shown;
+    results_written_ = true;
     graph.changed();
 }
 

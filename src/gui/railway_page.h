@@ -44,4 +44,6 @@ public:
 private:
     rail::inputs graphed_inputs_;
     rail::results graphed_results_;
+    // Whether graphed_results_ were written into the widgets.
+    bool results_written_ = false;
 };

@@ -4,8 +4,9 @@
 
 void road_page::compute()
 {
-    const road_noise::inputs read = read_inputs();
+    const road_noise::inputs read = held_inputs;
     const road_noise::results shown = road_noise::compute(read, kept);
+    const road_noise::results* written = results_written_ ? &graphed_results_ : nullptr;
     NC_WRITE_RESULTS(ROAD_RESULTS)
     // A change that the graph does not show (the screen height) leaves it
     // as drawn: marking it would have the window draw it again for nothing.
@@ -14,6 +15,7 @@ void road_page::compute()
     graphed_inputs_ = read;
     graphed_memory_ = kept;
     graphed_results_ = shown;
+    results_written_ = true;
     if (graph_changed)
         graph.changed();
 }

@@ -39,8 +39,8 @@
     NC_ENTRY(OUT, rt_total_night) NC_ENTRY(OUT, rt_total_etmaal)               \
     NC_EVENTBOX(OUT, eventbox10) NC_EVENTBOX(OUT, eventbox11)
 
-// The page's view: any change reads the page once, computes it and writes
-// every result; the heavy shares carry over from one computation to the
+// The page's view: any change computes the page once from what its inputs
+// hold and writes every result that changed; the heavy shares carry over from one computation to the
 // next, until the page is set afresh.
 class road_page {
 public:
@@ -59,4 +59,6 @@ private:
     road_noise::inputs graphed_inputs_;
     road_noise::memory graphed_memory_;
     road_noise::results graphed_results_;
+    // Whether graphed_results_ were written into the widgets.
+    bool results_written_ = false;
 };

@@ -4,14 +4,16 @@
 
 void wind_page::compute()
 {
-    const wind::inputs read = read_inputs();
+    const wind::inputs read = held_inputs;
     const wind::results shown = wind::compute(read);
+    const wind::results* written = results_written_ ? &graphed_results_ : nullptr;
     WIND_RESULTS_1(NC_WRITE_NUMBER)
     WIND_RESULTS_2(NC_WRITE_NUMBER)
     WIND_RESULTS_3(NC_WRITE_NUMBER)
     WIND_RESULTS_4(NC_WRITE_NUMBER)
     graphed_inputs_ = read;
     graphed_results_ = shown;
+    results_written_ = true;
     graph.changed();
 }
 

@@ -40,4 +40,6 @@ public:
 private:
     wind::inputs graphed_inputs_;
     wind::results graphed_results_;
+    // Whether graphed_results_ were written into the widgets.
+    bool results_written_ = false;
 };
