@@ -1054,6 +1054,19 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         things.draw(on, writer, only);
         cairo_restore(on);
     };
+    // Draws a box of a kept layer anew, clipped to `clip`: what lies under
+    // it, then the things over it (those touching `only`, or all of them).
+    const auto redraw_box = [&](cairo_t* on, text_writer& writer, const box& clip, cairo_surface_t* under,
+                                const scene& things, const box* only) {
+        cairo_save(on);
+        cairo_rectangle(on, clip.left, clip.top, clip.width, clip.height);
+        cairo_clip(on);
+        cairo_set_source_surface(on, under, 0, 0);
+        cairo_paint(on);
+        const std::vector<box> just{only ? *only : clip};
+        draw_within(on, writer, things, only ? &just : nullptr);
+        cairo_restore(on);
+    };
     if (!cache) {
         draw_ground(cr, text);
         draw_within(cr, text, plotted, nullptr);
@@ -1095,16 +1108,10 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                 cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
         cairo_t* layer = cairo_create(kept.plot);
         const std::vector<box> everything{{0, 0, width, height}};
-        for (const box& b : whole ? everything : replotted) {
-            cairo_save(layer);
-            cairo_rectangle(layer, std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1);
-            cairo_clip(layer);
-            cairo_set_source_surface(layer, kept.ground, 0, 0);
-            cairo_paint(layer);
-            const std::vector<box> only{b};
-            draw_within(layer, text, plotted, whole ? nullptr : &only);
-            cairo_restore(layer);
-        }
+        for (const box& b : whole ? everything : replotted)
+            redraw_box(layer, text,
+                       {std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1},
+                       kept.ground, plotted, whole ? nullptr : &b);
         cairo_destroy(layer);
     }
     kept.plotted = plotted.take();
@@ -1130,14 +1137,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     for (const box& b : changed) {
         kept.changed.push_back({static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.width),
                                 static_cast<int>(b.height)});
-        cairo_save(frame);
-        cairo_rectangle(frame, b.left, b.top, b.width, b.height);
-        cairo_clip(frame);
-        cairo_set_source_surface(frame, kept.plot, 0, 0);
-        cairo_paint(frame);
-        const std::vector<box> only{b};
-        draw_within(frame, frame_text, drawn, all ? nullptr : &only);
-        cairo_restore(frame);
+        redraw_box(frame, frame_text, b, kept.plot, drawn, all ? nullptr : &b);
     }
     cairo_destroy(frame);
     // Then laid on the surface in one go, so that a window never shows a
