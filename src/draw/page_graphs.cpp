@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/common.h"
 #include "core/translation.h"
 
 namespace {
@@ -213,12 +214,6 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
     return g;
 }
 
-namespace {
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-} // namespace
-
 // Compares what road_graph reads: every input but the screen height, which
 // the graph does not show; the heavy shares that the emission starts from;
 // the background distance. A further read in road_graph belongs here too.
@@ -229,15 +224,15 @@ bool same_road_graph(const road_noise::inputs& in, const road_noise::memory& kep
     for (const page_field<road_noise::inputs>& f : road_noise::fields) {
         if (f.number == &road_noise::inputs::screen_height)
             continue;
-        if (f.number && !same_bits(in.*f.number, other_in.*f.number))
+        if (f.number && !nc_same_bits(in.*f.number, other_in.*f.number))
             return false;
         if (f.row && in.*f.row != other_in.*f.row)
             return false;
     }
     for (int p = 0; p < road_noise::periods; ++p)
-        if (!same_bits(kept.heavy_share[p], other_kept.heavy_share[p]))
+        if (!nc_same_bits(kept.heavy_share[p], other_kept.heavy_share[p]))
             return false;
-    return same_bits(out.rt_back_distance, other_out.rt_back_distance);
+    return nc_same_bits(out.rt_back_distance, other_out.rt_back_distance);
 }
 
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,

@@ -26,7 +26,7 @@ const std::string& formatted(const void* widget, const char* format, double valu
     formatted_number& last = last_formatted[widget];
     // Compared bit for bit: -0.0 and 0.0 format differently, and a NaN
     // formats as the NaN it was.
-    if (last.format != format || std::memcmp(&last.value, &value, sizeof value) != 0) {
+    if (last.format != format || !nc_same_bits(last.value, value)) {
         last.format = format;
         last.value = value;
         last.text = nc_format(format, value);

@@ -7,7 +7,6 @@
 
 #include <gtkmm.h>
 
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -107,7 +106,7 @@ inline void nc_read(int& row, Gtk::ComboBox* combo) { row = combo->get_active_ro
 // Whether a result differs from the one written before it: numbers bit
 // for bit (-0.0 and 0.0 are written differently, and a NaN is the NaN it
 // was).
-inline bool nc_differs(double a, double b) { return std::memcmp(&a, &b, sizeof a) != 0; }
+inline bool nc_differs(double a, double b) { return !nc_same_bits(a, b); }
 inline bool nc_differs(const std::optional<double>& a, const std::optional<double>& b)
 {
     return a.has_value() != b.has_value() || (a && nc_differs(*a, *b));

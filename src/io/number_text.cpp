@@ -1,10 +1,11 @@
 #include "io/number_text.h"
 
+#include "core/common.h"
+
 #include <glib.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string with_digits(char conversion, int digits, double value)
 bool reads_back(const std::string& text, double value)
 {
     const double back = g_ascii_strtod(text.c_str(), nullptr);
-    return std::memcmp(&back, &value, sizeof value) == 0;
+    return nc_same_bits(back, value);
 }
 
 } // namespace
