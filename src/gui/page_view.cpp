@@ -106,7 +106,7 @@ bool nc_is_fraction_field(const char* id)
 
 void nc_connect(Gtk::SpinButton* spin, const char* id, double& held, const std::function<void()>& changed)
 {
-    held = spin->get_value();
+    nc_read(held, spin);
     connect_number_field(
         spin,
         [&held, changed](double now) {
@@ -118,9 +118,9 @@ void nc_connect(Gtk::SpinButton* spin, const char* id, double& held, const std::
 
 void nc_connect(Gtk::ComboBox* combo, const char*, int& held, const std::function<void()>& changed)
 {
-    held = combo->get_active_row_number();
+    nc_read(held, combo);
     combo->signal_changed().connect([combo, &held, changed] {
-        held = combo->get_active_row_number();
+        nc_read(held, combo);
         changed();
     });
 }
