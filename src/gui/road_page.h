@@ -40,8 +40,8 @@
     NC_EVENTBOX(OUT, eventbox10) NC_EVENTBOX(OUT, eventbox11)
 
 // The page's view: any change computes the page once from what its inputs
-// hold and writes every result that changed; the heavy shares carry over from one computation to the
-// next, until the page is set afresh.
+// hold and writes every result that changed; the heavy shares carry over
+// from one computation to the next, until the page is set afresh.
 class road_page {
 public:
     NC_PAGE_VIEW(ROAD_WIDGETS, road_noise)
