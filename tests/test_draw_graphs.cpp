@@ -371,6 +371,40 @@ TEST(PageGraphs, DrawingWhatChangedLooksLikeDrawingItAll)
     }
 }
 
+// A bar whose level changes is drawn anew only about its end, beside its
+// figures and those of the cumulative bar; the graph ends looking as a
+// drawing of all of it does.
+TEST(PageGraphs, ABarThatChangesIsDrawnAnewAboutItsEnd)
+{
+    constexpr int width = 640, height = 300;
+    canvas kept(width, height), whole(width, height);
+    graph_cache cache;
+    cum::inputs in;
+    const struct {
+        const char* what;
+        std::function<void(cum::inputs&)> change;
+        double most_changed; // share of the graph drawn anew, at most
+    } steps[] = {
+        {"opening", [](cum::inputs&) {}, 1.0},
+        {"road bar longer", [](cum::inputs& i) { i.cum_road = 62; }, 0.06},
+        {"road bar shorter", [](cum::inputs& i) { i.cum_road = 48; }, 0.06},
+        {"railway bar gone", [](cum::inputs& i) { i.cum_train = 0; }, 0.08},
+        {"railway bar back", [](cum::inputs& i) { i.cum_train = 55; }, 0.08},
+        {"level axis longer", [](cum::inputs& i) { i.cum_road = 95; }, 1.0},
+    };
+    for (const auto& s : steps) {
+        s.change(in);
+        const cum::results out = cum::compute(in);
+        draw_cumulation_graph(kept.cr(), width, height, in, out, nullptr, graph_look{}, &cache);
+        draw_cumulation_graph(whole.cr(), width, height, in, out, nullptr);
+        EXPECT_LE(differing_pixels(cairo_get_target(kept.cr()), cairo_get_target(whole.cr())), 16) << s.what;
+        double changed = 0;
+        for (const graph_rectangle& r : cache.changed())
+            changed += static_cast<double>(r.width) * r.height;
+        EXPECT_LE(changed, s.most_changed * width * height) << s.what;
+    }
+}
+
 // How much ink each row of a strip at the left of an image holds, against
 // the colour of its top left pixel.
 std::vector<int> ink_by_row(cairo_surface_t* image, int strip)

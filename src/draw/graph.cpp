@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 // Texts laid out in one Pango context with a graph's look, kept from one
 // drawing to the next.
@@ -571,31 +573,72 @@ private:
     std::vector<scene_item> items_;
 };
 
+// Where one rectangle, drawn again with one end moved, differs from how it
+// was: the strip between its old and new end (a bar that grew or shrank).
+// Nothing when they are not one rectangle each of the same colour on the
+// same row (or column) sharing the other end.
+std::optional<box> moved_end(const scene_item& before, const scene_item& now)
+{
+    if (before.what != scene_item::kind::rectangles || now.what != scene_item::kind::rectangles ||
+        before.numbers.size() != 4 || now.numbers.size() != 4 || before.alpha != now.alpha ||
+        before.colour.red != now.colour.red || before.colour.green != now.colour.green ||
+        before.colour.blue != now.colour.blue)
+        return std::nullopt;
+    const box a{before.numbers[0], before.numbers[1], before.numbers[2], before.numbers[3]};
+    const box b{now.numbers[0], now.numbers[1], now.numbers[2], now.numbers[3]};
+    // From the ends of each along the bar: the span between the ends that
+    // differ, when the other ends are the same.
+    const auto strip = [](double a0, double a1, double b0, double b1) -> std::optional<std::pair<double, double>> {
+        if (a0 == b0)
+            return std::make_pair(std::min(a1, b1), std::max(a1, b1));
+        if (a1 == b1)
+            return std::make_pair(std::min(a0, b0), std::max(a0, b0));
+        return std::nullopt;
+    };
+    if (a.top == b.top && a.height == b.height) {
+        if (const auto x = strip(a.left, a.right(), b.left, b.right()))
+            return box{x->first - 1, a.top - 1, x->second - x->first + 2, a.height + 2};
+    } else if (a.left == b.left && a.width == b.width) {
+        if (const auto y = strip(a.top, a.bottom(), b.top, b.bottom()))
+            return box{a.left - 1, y->first - 1, a.width + 2, y->second - y->first + 2};
+    }
+    return std::nullopt;
+}
+
 // The boxes where two drawings differ: of each thing in one of them and not
-// in the other.
+// in the other; of a rectangle that only moved one end, the strip between
+// its ends.
 std::vector<box> changes_between(const std::vector<scene_item>& before, const std::vector<scene_item>& now)
 {
-    std::unordered_map<std::uint64_t, int> count;
-    for (const scene_item& item : now)
-        ++count[item.summary];
+    const auto unmatched = [](const std::vector<scene_item>& these, const std::vector<scene_item>& others) {
+        std::unordered_map<std::uint64_t, int> count;
+        for (const scene_item& item : others)
+            ++count[item.summary];
+        std::vector<const scene_item*> left_over;
+        for (const scene_item& item : these) {
+            int& left = count[item.summary];
+            if (left > 0)
+                --left;
+            else
+                left_over.push_back(&item);
+        }
+        return left_over;
+    };
+    const std::vector<const scene_item*> gone = unmatched(before, now);
+    std::vector<const scene_item*> come = unmatched(now, before);
     std::vector<box> changed;
-    for (const scene_item& item : before) {
-        int& left = count[item.summary];
-        if (left > 0)
-            --left;
-        else
-            changed.push_back(item.covers);
+    for (const scene_item* old : gone) {
+        std::optional<box> strip;
+        for (const scene_item*& added : come)
+            if (added && (strip = moved_end(*old, *added))) {
+                added = nullptr;
+                break;
+            }
+        changed.push_back(strip ? *strip : old->covers);
     }
-    std::unordered_map<std::uint64_t, int> earlier;
-    for (const scene_item& item : before)
-        ++earlier[item.summary];
-    for (const scene_item& item : now) {
-        int& left = earlier[item.summary];
-        if (left > 0)
-            --left;
-        else
-            changed.push_back(item.covers);
-    }
+    for (const scene_item* added : come)
+        if (added)
+            changed.push_back(added->covers);
     return changed;
 }
 
