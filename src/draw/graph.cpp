@@ -1170,9 +1170,11 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                   changed.end());
     changed = merged(std::move(changed));
     kept.changed.clear();
-    // Box by box into the graph as last drawn, each a plain rectangle to
-    // clip to: Cairo draws a curve clipped to one rectangle many times
-    // faster than clipped to several.
+    // Into the graph as last drawn, clipped to all the boxes at once: each
+    // thing over them (a marker, a figure, the readout) is drawn once, not
+    // once for every box it touches. (What is plotted is drawn box by box
+    // above: Cairo draws a curve clipped to one rectangle many times faster
+    // than clipped to several.)
     if (!kept.frame)
         kept.frame = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
     cairo_t* frame = cairo_create(kept.frame);
@@ -1180,7 +1182,13 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     for (const box& b : changed) {
         kept.changed.push_back({static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.width),
                                 static_cast<int>(b.height)});
-        redraw_box(frame, frame_text, b, kept.plot, drawn, all ? nullptr : &b);
+        cairo_rectangle(frame, b.left, b.top, b.width, b.height);
+    }
+    if (!changed.empty()) {
+        cairo_clip(frame);
+        cairo_set_source_surface(frame, kept.plot, 0, 0);
+        cairo_paint(frame);
+        draw_within(frame, frame_text, drawn, all ? nullptr : &changed);
     }
     cairo_destroy(frame);
     // Then laid on the surface in one go, so that a window never shows a
