@@ -329,6 +329,19 @@ int differing_pixels(cairo_surface_t* a, cairo_surface_t* b)
     return differing;
 }
 
+// After a drawing with a cache on `kept` and one of the whole graph on
+// `whole`: the two look alike, and the cache drew anew at most `most_changed`
+// of the graph.
+void expect_drawn_anew_at_most(canvas& kept, canvas& whole, const graph_cache& cache, double most_changed,
+                               int width, int height, const char* what)
+{
+    EXPECT_LE(differing_pixels(cairo_get_target(kept.cr()), cairo_get_target(whole.cr())), 16) << what;
+    double changed = 0;
+    for (const graph_rectangle& r : cache.changed())
+        changed += static_cast<double>(r.width) * r.height;
+    EXPECT_LE(changed, most_changed * width * height) << what;
+}
+
 // With a cache, a drawing draws only where the graph changed, and ends
 // looking as a drawing of the whole graph does: through changes of the
 // page, the pointer coming and going, and drawings with nothing changed.
@@ -363,11 +376,7 @@ TEST(PageGraphs, DrawingWhatChangedLooksLikeDrawingItAll)
         const graph_pointer* at = s.pointing ? &pointer : nullptr;
         draw_road_graph(kept.cr(), width, height, in, memory, out, at, graph_look{}, &cache);
         draw_road_graph(whole.cr(), width, height, in, memory, out, at);
-        EXPECT_LE(differing_pixels(cairo_get_target(kept.cr()), cairo_get_target(whole.cr())), 16) << s.what;
-        double changed = 0;
-        for (const graph_rectangle& r : cache.changed())
-            changed += static_cast<double>(r.width) * r.height;
-        EXPECT_LE(changed, s.most_changed * width * height) << s.what;
+        expect_drawn_anew_at_most(kept, whole, cache, s.most_changed, width, height, s.what);
     }
 }
 
@@ -397,11 +406,7 @@ TEST(PageGraphs, ABarThatChangesIsDrawnAnewAboutItsEnd)
         const cum::results out = cum::compute(in);
         draw_cumulation_graph(kept.cr(), width, height, in, out, nullptr, graph_look{}, &cache);
         draw_cumulation_graph(whole.cr(), width, height, in, out, nullptr);
-        EXPECT_LE(differing_pixels(cairo_get_target(kept.cr()), cairo_get_target(whole.cr())), 16) << s.what;
-        double changed = 0;
-        for (const graph_rectangle& r : cache.changed())
-            changed += static_cast<double>(r.width) * r.height;
-        EXPECT_LE(changed, s.most_changed * width * height) << s.what;
+        expect_drawn_anew_at_most(kept, whole, cache, s.most_changed, width, height, s.what);
     }
 }
 

@@ -12,7 +12,6 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
-#include <utility>
 
 // Texts laid out in one Pango context with a graph's look, kept from one
 // drawing to the next.
@@ -130,6 +129,11 @@ double safe(double v)
 void set_colour(cairo_t* cr, const graph_colour& c, double alpha = 1)
 {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, alpha);
+}
+
+bool same_colour(const graph_colour& a, const graph_colour& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
 const graph_colour ink = {0.13, 0.13, 0.13};
@@ -498,8 +502,7 @@ public:
                 // The pieces of one curve in one stroke: a stroke costs more
                 // to set up than a piece to add, and pieces that meet are
                 // joined as the curve is.
-                if (line && (line->colour.red != item.colour.red || line->colour.green != item.colour.green ||
-                             line->colour.blue != item.colour.blue || line->line_width != item.line_width))
+                if (line && (!same_colour(line->colour, item.colour) || line->line_width != item.line_width))
                     stroke();
                 const std::vector<double>& n = item.numbers;
                 double x = 0, y = 0;
@@ -576,33 +579,28 @@ private:
 // Where one rectangle, drawn again with one end moved, differs from how it
 // was: the strip between its old and new end (a bar that grew or shrank).
 // Nothing when they are not one rectangle each of the same colour on the
-// same row (or column) sharing the other end.
+// same row sharing the other end.
 std::optional<box> moved_end(const scene_item& before, const scene_item& now)
 {
     if (before.what != scene_item::kind::rectangles || now.what != scene_item::kind::rectangles ||
         before.numbers.size() != 4 || now.numbers.size() != 4 || before.alpha != now.alpha ||
-        before.colour.red != now.colour.red || before.colour.green != now.colour.green ||
-        before.colour.blue != now.colour.blue)
+        !same_colour(before.colour, now.colour))
         return std::nullopt;
     const box a{before.numbers[0], before.numbers[1], before.numbers[2], before.numbers[3]};
     const box b{now.numbers[0], now.numbers[1], now.numbers[2], now.numbers[3]};
-    // From the ends of each along the bar: the span between the ends that
-    // differ, when the other ends are the same.
-    const auto strip = [](double a0, double a1, double b0, double b1) -> std::optional<std::pair<double, double>> {
-        if (a0 == b0)
-            return std::make_pair(std::min(a1, b1), std::max(a1, b1));
-        if (a1 == b1)
-            return std::make_pair(std::min(a0, b0), std::max(a0, b0));
+    if (a.top != b.top || a.height != b.height)
         return std::nullopt;
-    };
-    if (a.top == b.top && a.height == b.height) {
-        if (const auto x = strip(a.left, a.right(), b.left, b.right()))
-            return box{x->first - 1, a.top - 1, x->second - x->first + 2, a.height + 2};
-    } else if (a.left == b.left && a.width == b.width) {
-        if (const auto y = strip(a.top, a.bottom(), b.top, b.bottom()))
-            return box{a.left - 1, y->first - 1, a.width + 2, y->second - y->first + 2};
+    double from = 0, to = 0;
+    if (a.left == b.left) {
+        from = std::min(a.right(), b.right());
+        to = std::max(a.right(), b.right());
+    } else if (a.right() == b.right()) {
+        from = std::min(a.left, b.left);
+        to = std::max(a.left, b.left);
+    } else {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return box{from - 1, a.top - 1, to - from + 2, a.height + 2};
 }
 
 // The boxes where two drawings differ: of each thing in one of them and not
