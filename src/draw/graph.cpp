@@ -1095,19 +1095,6 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         things.draw(on, writer, only);
         cairo_restore(on);
     };
-    // Draws a box of a kept layer anew, clipped to `clip`: what lies under
-    // it, then the things over it (those touching `only`, or all of them).
-    const auto redraw_box = [&](cairo_t* on, text_writer& writer, const box& clip, cairo_surface_t* under,
-                                const scene& things, const box* only) {
-        cairo_save(on);
-        cairo_rectangle(on, clip.left, clip.top, clip.width, clip.height);
-        cairo_clip(on);
-        cairo_set_source_surface(on, under, 0, 0);
-        cairo_paint(on);
-        const std::vector<box> just{only ? *only : clip};
-        draw_within(on, writer, things, only ? &just : nullptr);
-        cairo_restore(on);
-    };
     if (!cache) {
         draw_ground(cr, text);
         draw_within(cr, text, plotted, nullptr);
@@ -1149,10 +1136,19 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                 cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
         cairo_t* layer = cairo_create(kept.plot);
         const std::vector<box> everything{{0, 0, width, height}};
-        for (const box& b : whole ? everything : replotted)
-            redraw_box(layer, text,
-                       {std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1},
-                       kept.ground, plotted, whole ? nullptr : &b);
+        // Box by box, each a plain rectangle to clip to: Cairo draws a curve
+        // clipped to one rectangle many times faster than clipped to several.
+        for (const box& b : whole ? everything : replotted) {
+            cairo_save(layer);
+            cairo_rectangle(layer, std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1,
+                            std::ceil(b.height) + 1);
+            cairo_clip(layer);
+            cairo_set_source_surface(layer, kept.ground, 0, 0);
+            cairo_paint(layer);
+            const std::vector<box> only{b};
+            draw_within(layer, text, plotted, whole ? nullptr : &only);
+            cairo_restore(layer);
+        }
         cairo_destroy(layer);
     }
     kept.plotted = plotted.take();
@@ -1168,11 +1164,9 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                   changed.end());
     changed = merged(std::move(changed));
     kept.changed.clear();
-    // Into the graph as last drawn, clipped to all the boxes at once: each
-    // thing over them (a marker, a figure, the readout) is drawn once, not
-    // once for every box it touches. (What is plotted is drawn box by box
-    // above: Cairo draws a curve clipped to one rectangle many times faster
-    // than clipped to several.)
+    // Into the graph as last drawn, clipped to all the boxes at once (there
+    // are no curves here): each thing over them (a marker, a figure, the
+    // readout) is drawn once, not once for every box it touches.
     if (!kept.frame)
         kept.frame = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
     cairo_t* frame = cairo_create(kept.frame);
