@@ -136,6 +136,69 @@ bool same_colour(const graph_colour& a, const graph_colour& b)
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+// Adds to the path the outline of the line through the points (x, y pairs)
+// widened to `width`: its left side forward and its right side back, its
+// corners mitred (bevelled where it turns by more than 120 degrees) and its
+// ends squared. Filled, it looks like the line stroked and costs Cairo and
+// the display far less: a stroke becomes shapes for every segment and every
+// join, laid over one another, where this is one shape.
+void add_widened(cairo_t* cr, const std::vector<double>& xy, double width)
+{
+    std::vector<double> p; // the points without repeats
+    p.reserve(xy.size());
+    for (std::size_t k = 0; k + 1 < xy.size(); k += 2)
+        if (p.empty() || xy[k] != p[p.size() - 2] || xy[k + 1] != p.back()) {
+            p.push_back(safe(xy[k]));
+            p.push_back(safe(xy[k + 1]));
+        }
+    const double half = width / 2;
+    const std::size_t count = p.size() / 2;
+    if (count == 1)
+        cairo_rectangle(cr, p[0] - half, p[1] - half, width, width);
+    if (count < 2)
+        return;
+    std::vector<double> along(2 * (count - 1)); // each segment's unit direction
+    for (std::size_t s = 0; s + 1 < count; ++s) {
+        const double dx = p[2 * s + 2] - p[2 * s], dy = p[2 * s + 3] - p[2 * s + 1];
+        const double length = std::hypot(dx, dy);
+        along[2 * s] = dx / length;
+        along[2 * s + 1] = dy / length;
+    }
+    // The points of one side (+1 left, -1 right), from the first to the last.
+    std::vector<double> left, right;
+    const auto side = [&](double sign, std::vector<double>& out) {
+        out.reserve(2 * count + 4);
+        for (std::size_t k = 0; k < count; ++k) {
+            const double x = p[2 * k], y = p[2 * k + 1];
+            const double* in = k > 0 ? &along[2 * (k - 1)] : nullptr;
+            const double* on = k + 1 < count ? &along[2 * k] : nullptr;
+            if (!in || !on) { // an end, squared
+                const double* u = in ? in : on;
+                const double ahead = in ? half : -half;
+                out.push_back(x + ahead * u[0] - sign * half * u[1]);
+                out.push_back(y + ahead * u[1] + sign * half * u[0]);
+                continue;
+            }
+            const double turn = 1 + in[0] * on[0] + in[1] * on[1];
+            if (turn < 0.5) { // sharp: bevelled
+                out.insert(out.end(), {x - sign * half * in[1], y + sign * half * in[0], x - sign * half * on[1],
+                                       y + sign * half * on[0]});
+                continue;
+            }
+            out.push_back(x - sign * half * (in[1] + on[1]) / turn);
+            out.push_back(y + sign * half * (in[0] + on[0]) / turn);
+        }
+    };
+    side(1, left);
+    side(-1, right);
+    cairo_move_to(cr, left[0], left[1]);
+    for (std::size_t k = 2; k + 1 < left.size(); k += 2)
+        cairo_line_to(cr, left[k], left[k + 1]);
+    for (std::size_t k = right.size(); k >= 2; k -= 2)
+        cairo_line_to(cr, right[k - 2], right[k - 1]);
+    cairo_close_path(cr);
+}
+
 const graph_colour ink = {0.13, 0.13, 0.13};
 const graph_colour grid = {0.55, 0.55, 0.55};
 
@@ -480,18 +543,14 @@ public:
     void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only) const
     {
         const scene_item* line = nullptr; // the curve whose pieces are gathered
-        const auto stroke = [&] {
+        std::vector<double> course;        // the points of its pieces gathered so far
+        const auto fill_line = [&] {
             if (!line)
                 return;
+            add_widened(cr, course, line->line_width);
+            course.clear();
             set_colour(cr, line->colour);
-            cairo_set_line_width(cr, line->line_width);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            // Antialiasing of the quicker kind: a curve across the graph
-            // costs several times less, and looks the same at this width.
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-            cairo_stroke(cr);
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+            cairo_fill(cr);
             line = nullptr;
         };
         for (const scene_item& item : items_) {
@@ -499,26 +558,26 @@ public:
                                      [&item](const box& b) { return b.overlaps(item.covers); }))
                 continue;
             if (item.what == scene_item::kind::line) {
-                // The pieces of one curve in one stroke: a stroke costs more
-                // to set up than a piece to add, and pieces that meet are
+                // The pieces of one curve in one fill: a fill costs more to
+                // set up than a piece to add, and pieces that meet are
                 // joined as the curve is.
                 if (line && (!same_colour(line->colour, item.colour) || line->line_width != item.line_width))
-                    stroke();
+                    fill_line();
                 const std::vector<double>& n = item.numbers;
-                double x = 0, y = 0;
-                const bool meets = line && cairo_has_current_point(cr) &&
-                                   (cairo_get_current_point(cr, &x, &y), x == safe(n[0]) && y == safe(n[1]));
-                if (!meets)
-                    cairo_move_to(cr, safe(n[0]), safe(n[1]));
-                for (std::size_t k = 2; k + 1 < n.size(); k += 2)
-                    cairo_line_to(cr, safe(n[k]), safe(n[k + 1]));
+                const bool meets = line && course.size() >= 2 && course[course.size() - 2] == n[0] &&
+                                   course.back() == n[1];
+                if (line && !meets) {
+                    add_widened(cr, course, line->line_width);
+                    course.clear();
+                }
+                course.insert(course.end(), n.begin() + (meets ? 2 : 0), n.end());
                 line = &item;
                 continue;
             }
-            stroke();
+            fill_line();
             draw_item(cr, text, item);
         }
-        stroke();
+        fill_line();
     }
 
 private:
