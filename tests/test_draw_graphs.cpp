@@ -1,11 +1,12 @@
 // The pages' graphs without a window: the figure written where a curve meets
 // a marked distance is the page's own result for many inputs, every input at
-// its ends or beyond draws without a Cairo error, and the clipping that keeps
-// Cairo's coordinates small.
+// its ends or beyond draws without a Cairo error, the clipping that keeps
+// Cairo's coordinates small, and the outline that a curve is filled as.
 #include "draw/page_graphs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -513,6 +514,73 @@ TEST(GraphPieces, ClipSegmentKeepsThePartInsideAndOnlyNumbers)
         EXPECT_NEAR(y0, c.cy0, 1e-6);
         EXPECT_NEAR(x1, c.cx1, 1e-6);
         EXPECT_NEAR(y1, c.cy1, 1e-6);
+    }
+}
+
+namespace {
+
+// The distance from (x, y) to the nearest point of the line through the
+// points (x, y pairs).
+double distance_to_line(const std::vector<double>& xy, double x, double y)
+{
+    double nearest = std::hypot(x - xy[0], y - xy[1]);
+    for (std::size_t k = 0; k + 3 < xy.size(); k += 2) {
+        const double dx = xy[k + 2] - xy[k], dy = xy[k + 3] - xy[k + 1];
+        const double squared = dx * dx + dy * dy;
+        const double t =
+            squared > 0 ? std::max(0.0, std::min(1.0, ((x - xy[k]) * dx + (y - xy[k + 1]) * dy) / squared)) : 0;
+        nearest = std::min(nearest, std::hypot(x - xy[k] - t * dx, y - xy[k + 1] - t * dy));
+    }
+    return nearest;
+}
+
+}
+
+// A line widened and filled covers all that lies well within half its width
+// of the line, and nothing beyond its mitres: along a gentle curve, round a
+// right angle, at turns back on itself, over repeated points and at a lone
+// point.
+TEST(GraphPieces, AWidenedLineCoversItsWidthAndNoMore)
+{
+    constexpr double width = 3;
+    constexpr double half = width / 2;
+    struct line_case {
+        const char* what;
+        std::vector<double> xy;
+    };
+    const line_case cases[] = {
+        {"gentle curve", {10, 80, 30, 70, 50, 62, 70, 57, 90, 55, 110, 54}},
+        {"right angle", {20, 20, 80, 20, 80, 90}},
+        {"zigzag", {10, 100, 60, 20, 20, 100, 70, 30, 110, 100}},
+        {"straight back", {20, 60, 100, 60, 40, 60}},
+        {"repeated points", {20, 60, 20, 60, 100, 60, 100, 60}},
+        {"lone point", {50, 50, 50, 50}},
+    };
+    constexpr int side = 120;
+    for (const line_case& c : cases) {
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A8, side, side);
+        cairo_t* cr = cairo_create(image);
+        add_widened_line(cr, c.xy, width);
+        cairo_fill(cr);
+        ASSERT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS) << c.what;
+        cairo_surface_flush(image);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        int holes = 0, beyond = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const double d = distance_to_line(c.xy, x + 0.5, y + 0.5);
+                const bool inked = data[y * stride + x] >= 128;
+                if (d <= half - 0.8 && !inked)
+                    ++holes;
+                // A mitre reaches at most twice half the width out.
+                if (d > 2 * half + 0.75 && inked)
+                    ++beyond;
+            }
+        EXPECT_EQ(holes, 0) << c.what;
+        EXPECT_EQ(beyond, 0) << c.what;
+        cairo_destroy(cr);
+        cairo_surface_destroy(image);
     }
 }
 

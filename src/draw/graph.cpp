@@ -136,69 +136,6 @@ bool same_colour(const graph_colour& a, const graph_colour& b)
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-// Adds to the path the outline of the line through the points (x, y pairs)
-// widened to `width`: its left side forward and its right side back, its
-// corners mitred (bevelled where it turns by more than 120 degrees) and its
-// ends squared. Filled, it looks like the line stroked and costs Cairo and
-// the display far less: a stroke becomes shapes for every segment and every
-// join, laid over one another, where this is one shape.
-void add_widened(cairo_t* cr, const std::vector<double>& xy, double width)
-{
-    std::vector<double> p; // the points without repeats
-    p.reserve(xy.size());
-    for (std::size_t k = 0; k + 1 < xy.size(); k += 2)
-        if (p.empty() || xy[k] != p[p.size() - 2] || xy[k + 1] != p.back()) {
-            p.push_back(safe(xy[k]));
-            p.push_back(safe(xy[k + 1]));
-        }
-    const double half = width / 2;
-    const std::size_t count = p.size() / 2;
-    if (count == 1)
-        cairo_rectangle(cr, p[0] - half, p[1] - half, width, width);
-    if (count < 2)
-        return;
-    std::vector<double> along(2 * (count - 1)); // each segment's unit direction
-    for (std::size_t s = 0; s + 1 < count; ++s) {
-        const double dx = p[2 * s + 2] - p[2 * s], dy = p[2 * s + 3] - p[2 * s + 1];
-        const double length = std::hypot(dx, dy);
-        along[2 * s] = dx / length;
-        along[2 * s + 1] = dy / length;
-    }
-    // The points of one side (+1 left, -1 right), from the first to the last.
-    std::vector<double> left, right;
-    const auto side = [&](double sign, std::vector<double>& out) {
-        out.reserve(2 * count + 4);
-        for (std::size_t k = 0; k < count; ++k) {
-            const double x = p[2 * k], y = p[2 * k + 1];
-            const double* in = k > 0 ? &along[2 * (k - 1)] : nullptr;
-            const double* on = k + 1 < count ? &along[2 * k] : nullptr;
-            if (!in || !on) { // an end, squared
-                const double* u = in ? in : on;
-                const double ahead = in ? half : -half;
-                out.push_back(x + ahead * u[0] - sign * half * u[1]);
-                out.push_back(y + ahead * u[1] + sign * half * u[0]);
-                continue;
-            }
-            const double turn = 1 + in[0] * on[0] + in[1] * on[1];
-            if (turn < 0.5) { // sharp: bevelled
-                out.insert(out.end(), {x - sign * half * in[1], y + sign * half * in[0], x - sign * half * on[1],
-                                       y + sign * half * on[0]});
-                continue;
-            }
-            out.push_back(x - sign * half * (in[1] + on[1]) / turn);
-            out.push_back(y + sign * half * (in[0] + on[0]) / turn);
-        }
-    };
-    side(1, left);
-    side(-1, right);
-    cairo_move_to(cr, left[0], left[1]);
-    for (std::size_t k = 2; k + 1 < left.size(); k += 2)
-        cairo_line_to(cr, left[k], left[k + 1]);
-    for (std::size_t k = right.size(); k >= 2; k -= 2)
-        cairo_line_to(cr, right[k - 2], right[k - 1]);
-    cairo_close_path(cr);
-}
-
 const graph_colour ink = {0.13, 0.13, 0.13};
 const graph_colour grid = {0.55, 0.55, 0.55};
 
@@ -547,7 +484,7 @@ public:
         const auto fill_line = [&] {
             if (!line)
                 return;
-            add_widened(cr, course, line->line_width);
+            add_widened_line(cr, course, line->line_width);
             course.clear();
             set_colour(cr, line->colour);
             cairo_fill(cr);
@@ -567,7 +504,7 @@ public:
                 const bool meets = line && course.size() >= 2 && course[course.size() - 2] == n[0] &&
                                    course.back() == n[1];
                 if (line && !meets) {
-                    add_widened(cr, course, line->line_width);
+                    add_widened_line(cr, course, line->line_width);
                     course.clear();
                 }
                 course.insert(course.end(), n.begin() + (meets ? 2 : 0), n.end());
@@ -1063,6 +1000,77 @@ bool clip_segment(double& x0, double& y0, double& x1, double& y1, double left, d
     y0 = clamp(y0, top, bottom);
     y1 = clamp(y1, top, bottom);
     return true;
+}
+
+void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width)
+{
+    std::vector<double> p; // the points without repeats
+    p.reserve(xy.size());
+    for (std::size_t k = 0; k + 1 < xy.size(); k += 2)
+        if (p.empty() || safe(xy[k]) != p[p.size() - 2] || safe(xy[k + 1]) != p.back()) {
+            p.push_back(safe(xy[k]));
+            p.push_back(safe(xy[k + 1]));
+        }
+    const double half = width / 2;
+    const std::size_t count = p.size() / 2;
+    if (count == 1)
+        cairo_rectangle(cr, p[0] - half, p[1] - half, width, width);
+    if (count < 2)
+        return;
+    std::vector<double> along(2 * (count - 1)); // each segment's unit direction
+    for (std::size_t s = 0; s + 1 < count; ++s) {
+        const double dx = p[2 * s + 2] - p[2 * s], dy = p[2 * s + 3] - p[2 * s + 1];
+        const double length = std::hypot(dx, dy);
+        along[2 * s] = dx / length;
+        along[2 * s + 1] = dy / length;
+    }
+    // 1 plus the cosine of the turn at an inner point: 2 straight on, 0 back.
+    const auto straightness = [&](std::size_t k) {
+        return 1 + along[2 * k - 2] * along[2 * k] + along[2 * k - 1] * along[2 * k + 1];
+    };
+    // The points from `first` to `last` as one shape; each point gives one
+    // on either side, a left one (+1) and a right one (-1).
+    std::vector<double> left, right;
+    const auto outline = [&](std::size_t first, std::size_t last) {
+        left.clear();
+        right.clear();
+        for (std::size_t k = first; k <= last; ++k) {
+            const double x = p[2 * k], y = p[2 * k + 1];
+            double ax, ay, nx, ny; // along the line, and the left offset
+            if (k == first || k == last) { // an end, squared
+                const double* u = &along[2 * (k == first ? k : k - 1)];
+                const double ahead = k == first ? -half : half;
+                ax = ahead * u[0];
+                ay = ahead * u[1];
+                nx = -half * u[1];
+                ny = half * u[0];
+            } else { // mitred
+                const double* in = &along[2 * (k - 1)];
+                const double* on = &along[2 * k];
+                const double turn = straightness(k);
+                ax = ay = 0;
+                nx = -half * (in[1] + on[1]) / turn;
+                ny = half * (in[0] + on[0]) / turn;
+            }
+            left.insert(left.end(), {x + ax + nx, y + ay + ny});
+            right.insert(right.end(), {x + ax - nx, y + ay - ny});
+        }
+        cairo_move_to(cr, left[0], left[1]);
+        for (std::size_t k = 2; k + 1 < left.size(); k += 2)
+            cairo_line_to(cr, left[k], left[k + 1]);
+        for (std::size_t k = right.size(); k >= 2; k -= 2)
+            cairo_line_to(cr, right[k - 2], right[k - 1]);
+        cairo_close_path(cr);
+    };
+    // A turn sharper than 120 degrees ends one shape and starts the next:
+    // a mitre there would reach far out, and the two sides would cross.
+    std::size_t first = 0;
+    for (std::size_t k = 1; k + 1 < count; ++k)
+        if (straightness(k) < 0.5) {
+            outline(first, k);
+            first = k;
+        }
+    outline(first, count - 1);
 }
 
 distance_range distance_axis(const std::vector<double>& marked)

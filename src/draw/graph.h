@@ -193,6 +193,15 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
 bool clip_segment(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
                   double bottom);
 
+// Adds to the path the outline of the line through the points (x, y pairs)
+// widened to `width`: its left side forward and its right side back, its
+// corners mitred and its ends squared; where it turns by more than 120
+// degrees, one such shape ends and the next begins, overlapping it. Filled
+// (with the nonzero rule), it looks like the line stroked and costs Cairo and
+// the display far less: a stroke becomes shapes for every segment and every
+// join, laid over one another, where this is one shape.
+void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width);
+
 // The distance axis (m): from 1 to 2,000 m, widened to take in the given
 // distances (those from 1 mm to 10,000 km; others stay off the axis).
 struct distance_range {
