@@ -1020,7 +1020,7 @@ void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width)
     std::vector<double> along(2 * (count - 1)); // each segment's unit direction
     for (std::size_t s = 0; s + 1 < count; ++s) {
         const double dx = p[2 * s + 2] - p[2 * s], dy = p[2 * s + 3] - p[2 * s + 1];
-        const double length = std::hypot(dx, dy);
+        const double length = std::sqrt(dx * dx + dy * dy); // coordinates are safe: no overflow
         along[2 * s] = dx / length;
         along[2 * s + 1] = dy / length;
     }
@@ -1031,6 +1031,8 @@ void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width)
     // The points from `first` to `last` as one shape; each point gives one
     // on either side, a left one (+1) and a right one (-1).
     std::vector<double> left, right;
+    left.reserve(p.size());
+    right.reserve(p.size());
     const auto outline = [&](std::size_t first, std::size_t last) {
         left.clear();
         right.clear();
@@ -1052,8 +1054,10 @@ void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width)
                 nx = -half * (in[1] + on[1]) / turn;
                 ny = half * (in[0] + on[0]) / turn;
             }
-            left.insert(left.end(), {x + ax + nx, y + ay + ny});
-            right.insert(right.end(), {x + ax - nx, y + ay - ny});
+            left.push_back(x + ax + nx);
+            left.push_back(y + ay + ny);
+            right.push_back(x + ax - nx);
+            right.push_back(y + ay - ny);
         }
         cairo_move_to(cr, left[0], left[1]);
         for (std::size_t k = 2; k + 1 < left.size(); k += 2)
