@@ -151,6 +151,43 @@ TEST_F(DutchWindow, TitleAndNumbersInDutch)
     EXPECT_EQ(window->window().get_title(), "*Naamloos \u2014 noisecalc");
 }
 
+// The window in Dutch with the program's theme, as the program loads it.
+class DutchThemedWindow : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        gtk_rc_parse("config/gtkrc_tzr");
+        GuiTest::SetUp();
+    }
+};
+
+// The Dutch texts, longer than the English, still leave every page at its
+// full width in the window at its opening size.
+TEST_F(DutchThemedWindow, EveryPageFitsItsWidthAtTheOpeningSize)
+{
+    Gtk::Window& shown = window->window();
+    int width = 0, height = 0;
+    shown.get_default_size(width, height);
+    shown.show();
+    const gint64 until = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
+    do {
+        settle();
+        g_usleep(1000);
+    } while ((shown.get_allocation().get_width() != width || shown.get_allocation().get_height() != height) &&
+             g_get_monotonic_time() < until);
+    Gtk::Notebook* notebook = widget<Gtk::Notebook>("notebook1");
+    ASSERT_NE(notebook, nullptr);
+    ASSERT_EQ(notebook->get_n_pages(), 5);
+    for (int n = 0; n < notebook->get_n_pages(); ++n) {
+        notebook->set_current_page(n);
+        settle();
+        Gtk::Viewport* view = widget<Gtk::Viewport>(("page_view_" + std::to_string(n)).c_str());
+        ASSERT_NE(view, nullptr);
+        const Gtk::Adjustment* across = view->get_hadjustment();
+        EXPECT_LE(across->get_upper(), across->get_page_size()) << "page " << n;
+    }
+}
+
 TEST_F(DutchWindow, DialogsInDutch)
 {
     dialog_answers answers({GTK_RESPONSE_CLOSE, GTK_RESPONSE_CANCEL});
