@@ -1006,11 +1006,13 @@ void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width)
 {
     std::vector<double> p; // the points without repeats
     p.reserve(xy.size());
-    for (std::size_t k = 0; k + 1 < xy.size(); k += 2)
-        if (p.empty() || safe(xy[k]) != p[p.size() - 2] || safe(xy[k + 1]) != p.back()) {
-            p.push_back(safe(xy[k]));
-            p.push_back(safe(xy[k + 1]));
+    for (std::size_t k = 0; k + 1 < xy.size(); k += 2) {
+        const double x = safe(xy[k]), y = safe(xy[k + 1]);
+        if (p.empty() || x != p[p.size() - 2] || y != p.back()) {
+            p.push_back(x);
+            p.push_back(y);
         }
+    }
     const double half = width / 2;
     const std::size_t count = p.size() / 2;
     if (count == 1)
@@ -1187,11 +1189,14 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         kept.ground_key = ground_key;
         ++kept.grounds_drawn;
     }
+    // Where what is plotted changed: drawn anew in the plotted layer, and
+    // laid on the surface with the rest.
+    const std::vector<box> replotted = all ? std::vector<box>{} : changes_between(kept.plotted, plotted.items());
     std::vector<box> changed;
     if (all) {
         changed = {{0, 0, width, height}};
     } else {
-        changed = changes_between(kept.plotted, plotted.items());
+        changed = replotted;
         const std::vector<box> over = changes_between(kept.scene, drawn.items());
         changed.insert(changed.end(), over.begin(), over.end());
         for (const graph_rectangle& r : kept.lost)
@@ -1199,7 +1204,6 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                                static_cast<double>(r.height)});
     }
     kept.lost.clear();
-    const std::vector<box> replotted = all ? std::vector<box>{} : merged(changes_between(kept.plotted, plotted.items()));
     if (all || !kept.plot || !replotted.empty()) {
         const bool whole = all || !kept.plot;
         if (!kept.plot)
@@ -1209,7 +1213,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         const std::vector<box> everything{{0, 0, width, height}};
         // Box by box, each a plain rectangle to clip to: Cairo draws a curve
         // clipped to one rectangle many times faster than clipped to several.
-        for (const box& b : whole ? everything : replotted) {
+        for (const box& b : whole ? everything : merged(replotted)) {
             cairo_save(layer);
             cairo_rectangle(layer, std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1,
                             std::ceil(b.height) + 1);
