@@ -62,6 +62,33 @@ void GuiTest::settle()
         Gtk::Main::iteration(false);
 }
 
+void GuiTest::resize(GtkWidget* window, int width, int height)
+{
+    gtk_window_resize(GTK_WINDOW(window), width, height);
+    const gint64 until = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
+    GtkAllocation area{};
+    do {
+        settle();
+        g_usleep(1000);
+        gtk_widget_get_allocation(window, &area);
+    } while ((area.width != width || area.height != height) && g_get_monotonic_time() < until);
+}
+
+void GuiTest::expect_every_page_at_full_width()
+{
+    GtkNotebook* notebook = GTK_NOTEBOOK(gtk_builder_get_object(builder->gobj(), "notebook1"));
+    ASSERT_NE(notebook, nullptr);
+    ASSERT_EQ(gtk_notebook_get_n_pages(notebook), 5);
+    for (int n = 0; n < gtk_notebook_get_n_pages(notebook); ++n) {
+        gtk_notebook_set_current_page(notebook, n);
+        settle();
+        GObject* view = gtk_builder_get_object(builder->gobj(), ("page_view_" + std::to_string(n)).c_str());
+        ASSERT_TRUE(view && GTK_IS_VIEWPORT(view)) << "page " << n << " scrolls in a viewport";
+        GtkAdjustment* across = gtk_viewport_get_hadjustment(GTK_VIEWPORT(view));
+        EXPECT_LE(gtk_adjustment_get_upper(across), gtk_adjustment_get_page_size(across)) << "page " << n;
+    }
+}
+
 namespace {
 
 // The texts of every text view within a widget.

@@ -39,6 +39,11 @@ protected:
     static std::string colour(Gtk::Widget* widget);
     // Lets the main loop run until it has nothing left to do.
     static void settle();
+    // Resizes a window and waits until the display has done so.
+    static void resize(GtkWidget* window, int width, int height);
+    // Shows each page of the window's notebook in turn and checks that it
+    // scrolls in a viewport as wide as the page, no scrolling across.
+    void expect_every_page_at_full_width();
 
     Glib::RefPtr<Gtk::Builder> builder;
     std::unique_ptr<main_window> window;

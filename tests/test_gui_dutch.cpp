@@ -169,23 +169,8 @@ TEST_F(DutchThemedWindow, EveryPageFitsItsWidthAtTheOpeningSize)
     int width = 0, height = 0;
     shown.get_default_size(width, height);
     shown.show();
-    const gint64 until = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
-    do {
-        settle();
-        g_usleep(1000);
-    } while ((shown.get_allocation().get_width() != width || shown.get_allocation().get_height() != height) &&
-             g_get_monotonic_time() < until);
-    Gtk::Notebook* notebook = widget<Gtk::Notebook>("notebook1");
-    ASSERT_NE(notebook, nullptr);
-    ASSERT_EQ(notebook->get_n_pages(), 5);
-    for (int n = 0; n < notebook->get_n_pages(); ++n) {
-        notebook->set_current_page(n);
-        settle();
-        Gtk::Viewport* view = widget<Gtk::Viewport>(("page_view_" + std::to_string(n)).c_str());
-        ASSERT_NE(view, nullptr);
-        const Gtk::Adjustment* across = view->get_hadjustment();
-        EXPECT_LE(across->get_upper(), across->get_page_size()) << "page " << n;
-    }
+    resize(GTK_WIDGET(shown.gobj()), width, height);
+    expect_every_page_at_full_width();
 }
 
 TEST_F(DutchWindow, DialogsInDutch)

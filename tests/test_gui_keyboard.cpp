@@ -211,17 +211,7 @@ protected:
     }
 
     // Resizes the window and waits until the display has done so.
-    void resize(int width, int height)
-    {
-        gtk_window_resize(GTK_WINDOW(window), width, height);
-        const gint64 until = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
-        GtkAllocation area{};
-        do {
-            settle();
-            g_usleep(1000);
-            gtk_widget_get_allocation(window, &area);
-        } while ((area.width != width || area.height != height) && g_get_monotonic_time() < until);
-    }
+    void resize(int width, int height) { GuiTest::resize(window, width, height); }
 
     GtkWidget* window = nullptr;
     GtkNotebook* notebook = nullptr;
@@ -345,14 +335,7 @@ TEST_F(Keyboard, DefaultSizeFitsTheScreenAndTheWidestPage)
     EXPECT_LE(width, 1280 - 40);
     EXPECT_LE(height, 800 - 60);
     resize(width, height);
-    for (int n = 0; n < pages; ++n) {
-        gtk_notebook_set_current_page(notebook, n);
-        settle();
-        GtkWidget* view = object("page_view_" + std::to_string(n));
-        ASSERT_TRUE(view && GTK_IS_VIEWPORT(view)) << "page " << n << " scrolls in a viewport";
-        GtkAdjustment* across = gtk_viewport_get_hadjustment(GTK_VIEWPORT(view));
-        EXPECT_LE(gtk_adjustment_get_upper(across), gtk_adjustment_get_page_size(across)) << "page " << n;
-    }
+    expect_every_page_at_full_width();
 }
 
 // Every input's tooltip names its range; steps are ones the field shows,
