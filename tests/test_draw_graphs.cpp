@@ -97,16 +97,20 @@ Inputs random_inputs(const page_field<Inputs> (&fields)[N], std::mt19937& random
 
 constexpr int random_pages = 300;
 
+// Each page draws on a canvas of its own and keeps its graph from drawing to
+// drawing, as the window does.
 TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
 {
     std::mt19937 random(20240611);
+    canvas wind_canvas(480, 300), cum_canvas(480, 300), industry_canvas(480, 300), rail_canvas(480, 300),
+        road_canvas(480, 300);
+    graph_cache wind_kept, cum_kept, industry_kept, rail_kept, road_kept;
     for (int n = 0; n < random_pages; ++n) {
         const std::string what = "inputs " + std::to_string(n);
-        canvas c(480, 300);
         {
             const wind::inputs in = random_inputs(wind::fields, random);
             const wind::results out = wind::compute(in);
-            expect_marks_show_results(draw_wind_graph(c.cr(), 480, 300, in, out, nullptr), wind::result_formats, out,
+            expect_marks_show_results(draw_wind_graph(wind_canvas.cr(), 480, 300, in, out, nullptr, graph_look{}, &wind_kept), wind::result_formats, out,
                                       {"wt_lden_1", "wt_lden_3", "wt_lden_4"}, "wind, " + what);
         }
         {
@@ -115,19 +119,19 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
             std::set<std::string> all;
             for (const auto& r : cum::result_formats)
                 all.insert(r.id);
-            expect_marks_show_results(draw_cumulation_graph(c.cr(), 480, 300, in, out, nullptr),
+            expect_marks_show_results(draw_cumulation_graph(cum_canvas.cr(), 480, 300, in, out, nullptr, graph_look{}, &cum_kept),
                                       cum::result_formats, out, all, "cumulation, " + what);
         }
         {
             const industrial::inputs in = random_inputs(industrial::fields, random);
             const industrial::results out = industrial::compute(in);
-            expect_marks_show_results(draw_industry_graph(c.cr(), 480, 300, in, out, nullptr),
+            expect_marks_show_results(draw_industry_graph(industry_canvas.cr(), 480, 300, in, out, nullptr, graph_look{}, &industry_kept),
                                       industrial::result_formats, out, {"industry_output"}, "industry, " + what);
         }
         {
             const rail::inputs in = random_inputs(rail::fields, random);
             const rail::results out = rail::compute(in);
-            expect_marks_show_results(draw_railway_graph(c.cr(), 480, 300, in, out, nullptr), rail::result_formats,
+            expect_marks_show_results(draw_railway_graph(rail_canvas.cr(), 480, 300, in, out, nullptr, graph_look{}, &rail_kept), rail::result_formats,
                                       out, {"sp_lden_dba", "sp_night_dba"}, "railway, " + what);
         }
         {
@@ -139,10 +143,11 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
             std::set<std::string> expected{"rt_total_etmaal", "rt_total_night"};
             if (road_noise::background_given(in.rt_back_lden))
                 expected.insert("rt_back_distance");
-            expect_marks_show_results(draw_road_graph(c.cr(), 480, 300, in, kept, out, nullptr),
+            expect_marks_show_results(draw_road_graph(road_canvas.cr(), 480, 300, in, kept, out, nullptr, graph_look{}, &road_kept),
                                       road_noise::result_formats, out, expected, "road, " + what);
         }
-        EXPECT_EQ(c.status(), CAIRO_STATUS_SUCCESS) << what;
+        for (const canvas* c : {&wind_canvas, &cum_canvas, &industry_canvas, &rail_canvas, &road_canvas})
+            EXPECT_EQ(c->status(), CAIRO_STATUS_SUCCESS) << what;
         if (HasFailure())
             return;
     }

@@ -2,7 +2,10 @@
 // every text of the window differs from its English but for a short list
 // of texts that Dutch writes alike; key translations by value; the title,
 // dialogs, messages about files and the table of results in Dutch, with
-// numbers as each of them writes them; the report in Dutch.
+// numbers as each of them writes them; the report in Dutch; a graph kept
+// from drawing to drawing writes the decimal point of the locale it is
+// drawn in.
+#include "draw/page_graphs.h"
 #include "gui_fixture.h"
 #include "io/calculation_file.h"
 #include "io/results_csv.h"
@@ -247,6 +250,30 @@ TEST(Dutch, ReportInDutchWithDutchNumbers)
     EXPECT_NE(industry.find("Soort bron\tBakkerij (65 dB(A))\t\n"), std::string::npos) << industry;
     const std::string road = page_as_text(describe_page(4, values));
     EXPECT_NE(road.find("Motoren per uur, dag\t10\tmvt/h\n"), std::string::npos) << road;
+}
+
+// A graph kept from one drawing to the next (as the window keeps it) writes
+// its figures as the page's result does in the locale of each drawing, also
+// when the decimal point changed between them.
+TEST(Dutch, AKeptGraphWritesTheDecimalPointOfEachDrawing)
+{
+    const industrial::inputs in;
+    const industrial::results out = industrial::compute(in);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 480, 300);
+    cairo_t* cr = cairo_create(surface);
+    graph_cache cache;
+    const std::string dutch = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", dutch.c_str(), "C"}) {
+        std::setlocale(LC_NUMERIC, locale);
+        const std::vector<graph_mark> marks = draw_industry_graph(cr, 480, 300, in, out, nullptr, graph_look{}, &cache);
+        ASSERT_EQ(marks.size(), 1u) << locale;
+        EXPECT_EQ(marks[0].text, industrial::result_formats[0].shown(out, false).value_or("")) << locale;
+        EXPECT_NE(marks[0].text.find(std::string(locale) == "C" ? '.' : ','), std::string::npos) << marks[0].text;
+    }
+    std::setlocale(LC_NUMERIC, dutch.c_str());
+    EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -24,6 +26,10 @@ struct graph_text_cache {
     std::string look_key;
     cairo_matrix_t matrix{};
     std::unordered_map<std::string, PangoLayout*> layouts;
+    // Numbers as written, by format and value, in the locale's decimal
+    // point: the figures of the axes are written again at every drawing.
+    std::string figures_point;
+    std::unordered_map<std::string, std::string> figures;
 
     graph_text_cache() = default;
     graph_text_cache(const graph_text_cache&) = delete;
@@ -45,10 +51,16 @@ struct graph_text_cache {
     // A context for this look, made afresh when the look changed.
     void use(const graph_look& look)
     {
-        char key[64];
-        std::snprintf(key, sizeof key, "|%.17g|%lu", look.resolution,
-                      look.font_options ? cairo_font_options_hash(look.font_options) : 0UL);
-        if (context && look_key == look.font + key)
+        const char* point = std::localeconv()->decimal_point;
+        if (figures_point != point) {
+            figures.clear();
+            figures_point = point;
+        }
+        std::string key = look.font + "|";
+        const unsigned long options = look.font_options ? cairo_font_options_hash(look.font_options) : 0UL;
+        key.append(reinterpret_cast<const char*>(&look.resolution), sizeof look.resolution);
+        key.append(reinterpret_cast<const char*>(&options), sizeof options);
+        if (context && look_key == key)
             return;
         forget();
         if (context)
@@ -60,7 +72,7 @@ struct graph_text_cache {
         PangoFontDescription* font = pango_font_description_from_string(look.font.c_str());
         pango_context_set_font_description(context, font);
         pango_font_description_free(font);
-        look_key = look.font + key;
+        look_key = std::move(key);
         cairo_matrix_init_identity(&matrix);
     }
 
@@ -76,6 +88,18 @@ struct graph_text_cache {
             return;
         pango_cairo_update_context(cr, context);
         matrix = now;
+    }
+
+    const std::string& figure(const char* format, double value)
+    {
+        std::string key(format);
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+        const auto found = figures.find(key);
+        if (found != figures.end())
+            return found->second;
+        if (figures.size() >= most_texts)
+            figures.clear();
+        return figures.emplace(std::move(key), nc_format(format, value)).first->second;
     }
 
     PangoLayout* layout(const std::string& text)
@@ -205,6 +229,12 @@ public:
     text_writer& operator=(const text_writer&) = delete;
 
     double line_height() const { return line_height_; }
+
+    // A number as printf writes it with `format`.
+    std::string figure(const char* format, double value)
+    {
+        return kept_ ? kept_->figure(format, value) : nc_format(format, value);
+    }
 
     text_size measure(const std::string& text)
     {
@@ -387,16 +417,21 @@ struct scene_item {
     std::uint64_t summary = 0;
 };
 
-// FNV-1a over the bytes of the values.
+// FNV-1a over the values, eight bytes at a step, each step's high bits
+// folded down.
 class summary_of {
 public:
     summary_of& add(const void* data, std::size_t size)
     {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t k = 0; k < size; ++k) {
-            hash_ ^= bytes[k];
-            hash_ *= 1099511628211ULL;
+        std::size_t k = 0;
+        for (; k + 8 <= size; k += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + k, sizeof word);
+            step(word);
         }
+        for (; k < size; ++k)
+            step(bytes[k]);
         return *this;
     }
     summary_of& add(double value) { return add(&value, sizeof value); }
@@ -404,6 +439,13 @@ public:
     std::uint64_t value() const { return hash_; }
 
 private:
+    void step(std::uint64_t value)
+    {
+        hash_ ^= value;
+        hash_ *= 1099511628211ULL;
+        hash_ ^= hash_ >> 32;
+    }
+
     std::uint64_t hash_ = 14695981039346656037ULL;
 };
 
@@ -1272,24 +1314,28 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     kept.scene = drawn.take();
 }
 
-// What a key of the unchanging parts holds beside the graph's own figures:
-// the kind of surface drawn on and its device, the look of the text and the
-// size. (A window gives a new surface object for each drawing; whoever
-// draws on another surface lets the cache forget.)
-std::string key_of(cairo_t* cr, const graph_look& look, double width, double height)
-{
-    char text[nc_text_size];
-    cairo_surface_t* target = cairo_get_target(cr);
-    std::snprintf(text, sizeof text, "%d %p %s %.17g %lu %.17g %.17g %s|", static_cast<int>(cairo_surface_get_type(target)),
-                  static_cast<void*>(cairo_surface_get_device(target)), look.font.c_str(), look.resolution,
-                  look.font_options ? cairo_font_options_hash(look.font_options) : 0UL, width, height,
-                  formatted("%g", 0.5).c_str());
-    return text;
-}
-
 void add_to_key(std::string& key, double value)
 {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// What a key of the unchanging parts holds beside the graph's own figures:
+// the kind of surface drawn on and its device, the look of the text, the
+// decimal point and the size. (A window gives a new surface object for each
+// drawing; whoever draws on another surface lets the cache forget.)
+std::string key_of(cairo_t* cr, const graph_look& look, double width, double height)
+{
+    cairo_surface_t* target = cairo_get_target(cr);
+    const int type = static_cast<int>(cairo_surface_get_type(target));
+    const void* device = cairo_surface_get_device(target);
+    const unsigned long options = look.font_options ? cairo_font_options_hash(look.font_options) : 0UL;
+    std::string key = look.font + "|" + std::localeconv()->decimal_point + "|";
+    key.append(reinterpret_cast<const char*>(&type), sizeof type);
+    key.append(reinterpret_cast<const char*>(&device), sizeof device);
+    key.append(reinterpret_cast<const char*>(&options), sizeof options);
+    for (double v : {look.resolution, width, height})
+        add_to_key(key, v);
+    return key;
 }
 
 void add_to_key(std::string& key, const graph_colour& c)
@@ -1363,7 +1409,7 @@ void draw_distance_ground(cairo_t* cr, text_writer& text, const distance_graph& 
             if (!map.on_distances(d * (1 + 1e-12)) && !map.on_distances(d * (1 - 1e-12)))
                 continue;
             const bool labelled = m == 1 || (label_twos_and_fives && (m == 2 || m == 5));
-            distance_ticks.push_back({map.x(d), m == 1, labelled ? formatted("%g", d) : std::string()});
+            distance_ticks.push_back({map.x(d), m == 1, labelled ? text.figure("%g", d) : std::string()});
         }
     for (double v : layout.level_ticks)
         horizontal(map.y(v), plot.left, plot.right());
@@ -1389,7 +1435,7 @@ void draw_distance_ground(cairo_t* cr, text_writer& text, const distance_graph& 
     set_colour(cr, ink);
     cairo_fill(cr);
     for (double v : layout.level_ticks)
-        text.write(formatted("%g", v), plot.left - 6, std::round(map.y(v)) + 0.5, 1, 0.5);
+        text.write(text.figure("%g", v), plot.left - 6, std::round(map.y(v)) + 0.5, 1, 0.5);
     for (const tick& t : distance_ticks)
         if (!t.figure.empty())
             text.write(t.figure, std::round(t.at) + 0.5, plot.bottom() + 5, 0.5, 0);
@@ -1472,11 +1518,11 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         layout.level_ticks.push_back(v);
     double tick_width = 0;
     for (double v : layout.level_ticks)
-        tick_width = std::max(tick_width, text.measure(formatted("%g", v)).width);
+        tick_width = std::max(tick_width, text.measure(text.figure("%g", v)).width);
     const double left = padding + line + 6 + tick_width + 6;
     // Room on the right for half the figure of the last distance tick.
     const double right =
-        width - padding - std::max(4.0, text.measure(formatted("%g", layout.axis.upper)).width / 2);
+        width - padding - std::max(4.0, text.measure(text.figure("%g", layout.axis.upper)).width / 2);
     if (!(right - left > 20 && bottom - top > 20)) {
         draw_background(cr, width, height, graph.page);
         cairo_restore(cr);
@@ -1531,7 +1577,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         const bool beyond_right = is_finite(x) && x > plot.right();
         const double shown_x = placed ? x : (beyond_right ? plot.right() - 2 : plot.left + 2);
         const std::string edge = placed ? "" : (beyond_right ? arrow_right : arrow_left);
-        const std::string distance = formatted(marker.distance_format.c_str(), marker.distance) + " m";
+        const std::string distance = text.figure(marker.distance_format.c_str(), marker.distance) + " m";
         if (marker.on_line >= 0 && static_cast<std::size_t>(marker.on_line) < graph.lines.size()) {
             const level_line& on = graph.lines[marker.on_line];
             const double y = map.y(on.level);
@@ -1545,7 +1591,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             mark.result = marker.distance_result;
             mark.distance = marker.distance;
             mark.value = marker.distance;
-            mark.text = formatted(marker.distance_format.c_str(), marker.distance);
+            mark.text = text.figure(marker.distance_format.c_str(), marker.distance);
             mark.on_axes = placed && level_placed;
             marks.push_back(mark);
             const double label_y = level_placed ? y : (is_finite(y) && y < plot.top ? plot.top : plot.bottom());
@@ -1568,7 +1614,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             mark.result = ml.result;
             mark.distance = marker.distance;
             mark.value = value;
-            mark.text = formatted(known ? graph.curves[ml.curve].format : "%.1f", value);
+            mark.text = text.figure(known ? graph.curves[ml.curve].format : "%.1f", value);
             const double y = map.y(value);
             mark.on_axes = placed && is_finite(y) && map.on_levels(value);
             marks.push_back(mark);
@@ -1612,7 +1658,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             const double y = map.y(v);
             if (is_finite(y) && map.on_levels(v))
                 drawn.dot(pointer->x, y, 3.5, c.colour);
-            lines.push_back({c.name + ": " + formatted(c.format, v) + " dB", c.colour});
+            lines.push_back({c.name + ": " + text.figure(c.format, v) + " dB", c.colour});
         }
         add_readout(drawn, text, lines, pointer->x, pointer->y, plot);
     }
@@ -1668,7 +1714,7 @@ void draw_bar_ground(cairo_t* cr, text_writer& text, const bar_graph& graph, con
     set_colour(cr, ink);
     cairo_fill(cr);
     for (double v : ticks)
-        text.write(formatted("%g", v), std::round(bar_x(layout, v)) + 0.5, plot.bottom() + 5, 0.5, 0);
+        text.write(text.figure("%g", v), std::round(bar_x(layout, v)) + 0.5, plot.bottom() + 5, 0.5, 0);
     text.write(graph.level_title, plot.left + plot.width / 2, layout.height - padding, 0.5, 1);
     for (std::size_t k = 0; k < graph.bars.size(); ++k)
         text.write(graph.bars[k].name, plot.left - 8, plot.top + layout.row * (static_cast<double>(k) + 0.5), 1,
@@ -1711,12 +1757,12 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
     std::vector<double> levels;
     for (const level_bar& b : graph.bars) {
         name_width = std::max(name_width, text.measure(b.name).width);
-        share_texts.push_back(formatted(b.share_format, b.share));
+        share_texts.push_back(text.figure(b.share_format, b.share));
         levels.push_back(b.level);
     }
     // Room for the widest share there can be: the shares change on every
     // change, the room for them stays.
-    share_width = std::max(share_width, text.measure(formatted("%.1f%%", 100.0)).width);
+    share_width = std::max(share_width, text.measure(text.figure("%.1f%%", 100.0)).width);
     for (const std::string& s : share_texts)
         share_width = std::max(share_width, text.measure(s).width);
     levels.push_back(0);
@@ -1753,7 +1799,7 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
         graph_mark level;
         level.result = b.level_result;
         level.value = b.level;
-        level.text = formatted(b.level_format, b.level);
+        level.text = text.figure(b.level_format, b.level);
         const double end = bar_x(layout, b.level);
         level.on_axes = is_finite(end) && b.level >= layout.range.lower && b.level <= layout.range.upper;
         graph_mark share;
@@ -1793,9 +1839,9 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
         const level_bar& b = graph.bars[k];
         drawn.rectangles(ink, 0.6, {std::round(pointer->x), plot.top, 1, plot.height});
         add_readout(drawn, text,
-                    {{formatted("%.1f dB", level), ink},
-                     {b.name + ": " + formatted(b.level_format, b.level) + " dB", ink},
-                     {graph.share_title + ": " + formatted(b.share_format, b.share), graph.share_colour}},
+                    {{text.figure("%.1f dB", level), ink},
+                     {b.name + ": " + text.figure(b.level_format, b.level) + " dB", ink},
+                     {graph.share_title + ": " + text.figure(b.share_format, b.share), graph.share_colour}},
                     pointer->x, pointer->y, plot);
     }
 
