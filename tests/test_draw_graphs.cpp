@@ -386,6 +386,43 @@ TEST(PageGraphs, DrawingWhatChangedLooksLikeDrawingItAll)
     }
 }
 
+// A kept graph samples a curve again when anything it depends on changed,
+// and only then: every input of the industry page's level, one at a time,
+// between moves of the observer that leave the curve as it is.
+TEST(PageGraphs, AKeptCurveFollowsEveryInputOfItsLevel)
+{
+    constexpr int width = 480, height = 300;
+    canvas kept(width, height), whole(width, height);
+    graph_cache cache;
+    industrial::inputs in;
+    in.in_soundpower = industrial::free_entry_row; // the page's own sound power
+    const struct {
+        const char* what;
+        std::function<void(industrial::inputs&)> change;
+        double most_changed; // share of the graph drawn anew, at most
+    } steps[] = {
+        {"opening", [](industrial::inputs&) {}, 1.0},
+        {"observer moved", [](industrial::inputs& i) { i.in_distance = 150; }, 0.3},
+        {"sound power", [](industrial::inputs& i) { i.in_soundpower_other = 80; }, 1.0},
+        {"area", [](industrial::inputs& i) { i.in_number_m2 = 2000; }, 1.0},
+        {"source height", [](industrial::inputs& i) { i.in_height = 20; }, 1.0},
+        {"ground factor", [](industrial::inputs& i) { i.in_fraction = 0.9; }, 1.0},
+        {"observer height", [](industrial::inputs& i) { i.in_height_obs = 10; }, 1.0},
+        {"operating time", [](industrial::inputs& i) { i.in_operational_time = 6; }, 1.0},
+        {"total period", [](industrial::inputs& i) { i.in_operational_time_total = 12; }, 1.0},
+        {"night time", [](industrial::inputs& i) { i.in_operational_time_night = 8; }, 1.0},
+        {"kind of source", [](industrial::inputs& i) { i.in_soundpower = 3; }, 1.0},
+        {"observer moved again", [](industrial::inputs& i) { i.in_distance = 40; }, 0.3},
+    };
+    for (const auto& s : steps) {
+        s.change(in);
+        const industrial::results out = industrial::compute(in);
+        draw_industry_graph(kept.cr(), width, height, in, out, nullptr, graph_look{}, &cache);
+        draw_industry_graph(whole.cr(), width, height, in, out, nullptr);
+        expect_drawn_anew_at_most(kept, whole, cache, s.most_changed, width, height, s.what);
+    }
+}
+
 // A bar whose level changes is drawn anew only about its end, beside its
 // figures and those of the cumulative bar; the graph ends looking as a
 // drawing of all of it does.

@@ -1151,6 +1151,13 @@ struct graph_memory {
     std::vector<graph_rectangle> changed;
     // Where the surface lost what was drawn there.
     std::vector<graph_rectangle> lost;
+    // Each curve's levels at the distances last sampled, with what they
+    // depend on.
+    struct samples {
+        std::string depends_on;
+        std::vector<double> at, levels;
+    };
+    std::vector<samples> curves;
 
     graph_memory() = default;
     graph_memory(const graph_memory&) = delete;
@@ -1486,10 +1493,20 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     const std::vector<double> at = sample_distances(layout.axis, samples_for(width));
     std::vector<std::vector<double>> levels(graph.curves.size());
     std::vector<double> all_levels;
+    if (cache)
+        cache->memory().curves.resize(graph.curves.size());
     for (std::size_t c = 0; c < graph.curves.size(); ++c) {
-        levels[c].reserve(at.size());
-        for (double d : at)
-            levels[c].push_back(graph.curves[c].level_at(d));
+        const distance_curve& curve = graph.curves[c];
+        graph_memory::samples* kept = cache && !curve.depends_on.empty() ? &cache->memory().curves[c] : nullptr;
+        if (kept && kept->depends_on == curve.depends_on && kept->at == at) {
+            levels[c] = kept->levels;
+        } else {
+            levels[c].reserve(at.size());
+            for (double d : at)
+                levels[c].push_back(curve.level_at(d));
+            if (kept)
+                *kept = {curve.depends_on, at, levels[c]};
+        }
         all_levels.insert(all_levels.end(), levels[c].begin(), levels[c].end());
     }
     for (const level_line& l : graph.lines)

@@ -101,6 +101,10 @@ struct distance_curve {
     graph_colour colour;
     const char* format; // of its levels, as the page's results write them
     std::function<double(double)> level_at; // the level at a distance in metres
+    // All that the levels depend on besides the distance, as bytes: a kept
+    // graph samples a curve again only when these or the distances sampled
+    // changed. Empty: sampled at every drawing.
+    std::string depends_on{};
 };
 
 // A horizontal line at a level (a background level, a wanted level).

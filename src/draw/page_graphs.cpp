@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "core/common.h"
 #include "core/translation.h"
@@ -26,6 +28,14 @@ const graph_colour background_colour = graph_colour_of("#2E7D32");
 const graph_colour section_colours[4] = {graph_colour_of("#1F3A93"), graph_colour_of("#7B1FA2"),
                                          graph_colour_of("#B5401A"), graph_colour_of("#2E7D32")};
 const graph_colour industry_colour = graph_colour_of("#8B2E12");
+
+// A value's bytes, for what a curve depends on.
+template <class Value> std::string bytes_of(const Value& value)
+{
+    static_assert(std::is_trivially_copyable_v<Value> && sizeof(Value) % sizeof(double) == 0,
+                  "a number, or numbers side by side");
+    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
 
 // The format of a page's result, as its results list gives it.
 template <class Results, std::size_t N>
@@ -89,7 +99,8 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
         const double soundpower = s.soundpower;
         const std::string name = format_text(_("Section %s"), std::to_string(s.section));
         g.curves.push_back({name, colour, format_of(wind::result_formats, s.lden_id),
-                            [soundpower](double d) { return wind::lden_at(soundpower, d); }});
+                            [soundpower](double d) { return wind::lden_at(soundpower, d); },
+                            bytes_of(soundpower)});
         distance_marker m;
         m.name = name;
         m.colour = colour;
@@ -155,9 +166,11 @@ distance_graph industry_graph(const industrial::inputs& in, const industrial::re
     g.level_title = _("Level (dB(A))");
     g.page = industry_page;
     g.plot = plot_of(industry_page);
+    industrial::level_inputs source = industrial::level_inputs_of(in);
+    source.distance = 0;
     g.curves.push_back({_("Level at the observer"), industry_colour,
                         format_of(industrial::result_formats, "industry_output"),
-                        [in](double d) { return industrial::level_at(in, d); }});
+                        [in](double d) { return industrial::level_at(in, d); }, bytes_of(source)});
     g.markers.push_back(observer_marker(in.in_distance, input_format(industrial::fields, "in_distance"),
                                         {{0, "industry_output"}}));
     return g;

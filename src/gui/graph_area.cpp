@@ -15,6 +15,9 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
     area_->set_double_buffered(false);
     area_->signal_realize().connect(
         [this] { gdk_window_set_back_pixmap(area_->get_window()->gobj(), nullptr, FALSE); }, true);
+    // The font of the style, as text, is looked up at the first drawing
+    // after each change of style.
+    area_->signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) { font_.clear(); });
     area_->signal_expose_event().connect(sigc::mem_fun(*this, &graph_area::on_expose));
     area_->signal_motion_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_motion));
     area_->signal_leave_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_leave));
@@ -73,7 +76,9 @@ void graph_area::draw(const GdkRectangle* lost)
     // The text in the window's font, at the resolution and with the
     // antialiasing and hinting of the window's own text.
     graph_look look;
-    look.font = area_->get_style()->get_font().to_string();
+    if (font_.empty())
+        font_ = area_->get_style()->get_font().to_string();
+    look.font = font_;
     PangoContext* context = area_->get_pango_context()->gobj();
     look.resolution = pango_cairo_context_get_resolution(context);
     look.font_options = pango_cairo_context_get_font_options(context);

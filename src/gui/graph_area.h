@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The drawing areas of the pages' graphs in the description, by ID.
@@ -82,6 +83,7 @@ private:
     // The size last drawn at.
     int drawn_width_ = 0;
     int drawn_height_ = 0;
+    std::string font_; // of the style, empty until drawn with it
     std::optional<graph_pointer> pointer_;
     std::vector<graph_mark> marks_;
     unsigned drawings_ = 0;
