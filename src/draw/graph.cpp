@@ -58,8 +58,8 @@ struct graph_text_cache {
         }
         std::string key = look.font + "|";
         const unsigned long options = look.font_options ? cairo_font_options_hash(look.font_options) : 0UL;
-        key.append(reinterpret_cast<const char*>(&look.resolution), sizeof look.resolution);
-        key.append(reinterpret_cast<const char*>(&options), sizeof options);
+        append_bytes(key, look.resolution);
+        append_bytes(key, options);
         if (context && look_key == key)
             return;
         forget();
@@ -93,7 +93,7 @@ struct graph_text_cache {
     const std::string& figure(const char* format, double value)
     {
         std::string key(format);
-        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+        append_bytes(key, value);
         const auto found = figures.find(key);
         if (found != figures.end())
             return found->second;
@@ -1321,11 +1321,6 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     kept.scene = drawn.take();
 }
 
-void add_to_key(std::string& key, double value)
-{
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 // What a key of the unchanging parts holds beside the graph's own figures:
 // the kind of surface drawn on and its device, the look of the text, the
 // decimal point and the size. (A window gives a new surface object for each
@@ -1337,19 +1332,12 @@ std::string key_of(cairo_t* cr, const graph_look& look, double width, double hei
     const void* device = cairo_surface_get_device(target);
     const unsigned long options = look.font_options ? cairo_font_options_hash(look.font_options) : 0UL;
     std::string key = look.font + "|" + std::localeconv()->decimal_point + "|";
-    key.append(reinterpret_cast<const char*>(&type), sizeof type);
-    key.append(reinterpret_cast<const char*>(&device), sizeof device);
-    key.append(reinterpret_cast<const char*>(&options), sizeof options);
+    append_bytes(key, type);
+    append_bytes(key, device);
+    append_bytes(key, options);
     for (double v : {look.resolution, width, height})
-        add_to_key(key, v);
+        append_bytes(key, v);
     return key;
-}
-
-void add_to_key(std::string& key, const graph_colour& c)
-{
-    add_to_key(key, c.red);
-    add_to_key(key, c.green);
-    add_to_key(key, c.blue);
 }
 
 // Where everything of a distance graph goes.
@@ -1456,13 +1444,13 @@ std::string distance_ground_key(cairo_t* cr, const graph_look& look, const dista
 {
     std::string key = key_of(cr, look, layout.width, layout.height);
     key += graph.distance_title + "|" + graph.level_title + "|" + (graph.band_colour ? "bands|" : "|");
-    add_to_key(key, graph.page);
-    add_to_key(key, graph.plot);
+    append_bytes(key, graph.page);
+    append_bytes(key, graph.plot);
     for (double v : {layout.axis.lower, layout.axis.upper, layout.range.lower, layout.range.upper, layout.range.step})
-        add_to_key(key, v);
+        append_bytes(key, v);
     for (const legend_entry& e : layout.entries) {
         key += e.name + (e.dashed ? "|-|" : "|");
-        add_to_key(key, e.colour);
+        append_bytes(key, e.colour);
     }
     return key;
 }
@@ -1744,11 +1732,11 @@ std::string bar_ground_key(cairo_t* cr, const graph_look& look, const bar_graph&
 {
     std::string key = key_of(cr, look, layout.width, layout.height);
     key += graph.level_title + "|" + graph.share_title + "|";
-    add_to_key(key, graph.page);
-    add_to_key(key, graph.plot);
-    add_to_key(key, graph.share_colour);
+    append_bytes(key, graph.page);
+    append_bytes(key, graph.plot);
+    append_bytes(key, graph.share_colour);
     for (double v : {layout.range.lower, layout.range.upper, layout.range.step, layout.plot.left, layout.plot.width})
-        add_to_key(key, v);
+        append_bytes(key, v);
     for (const level_bar& b : graph.bars)
         key += b.name + "|";
     return key;

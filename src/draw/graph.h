@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Where the pointer is over a graph, in the graph's units from its top left
@@ -96,6 +97,14 @@ private:
 
 // ---- Levels against distance -----------------------------------------------
 
+// Appends the bytes of a value (a number, a pointer, or a struct of numbers
+// without padding) to a key: equal values append equal bytes.
+template <class Value> void append_bytes(std::string& key, const Value& value)
+{
+    static_assert(std::is_trivially_copyable_v<Value>, "a value held in its bytes alone");
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 struct distance_curve {
     std::string name; // in the legend
     graph_colour colour;
@@ -103,7 +112,7 @@ struct distance_curve {
     std::function<double(double)> level_at; // the level at a distance in metres
     // All that the levels depend on besides the distance, as bytes: a kept
     // graph samples a curve again only when these or the distances sampled
-    // changed. Empty: sampled at every drawing.
+    // changed (see append_bytes). Empty: sampled at every drawing.
     std::string depends_on{};
 };
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 #include "core/common.h"
 #include "core/translation.h"
@@ -32,9 +31,9 @@ const graph_colour industry_colour = graph_colour_of("#8B2E12");
 // A value's bytes, for what a curve depends on.
 template <class Value> std::string bytes_of(const Value& value)
 {
-    static_assert(std::is_trivially_copyable_v<Value> && sizeof(Value) % sizeof(double) == 0,
-                  "a number, or numbers side by side");
-    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+    std::string bytes;
+    append_bytes(bytes, value);
+    return bytes;
 }
 
 // The format of a page's result, as its results list gives it.
