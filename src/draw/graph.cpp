@@ -183,13 +183,11 @@ double nice_ceil(double v)
     return 10 * decade;
 }
 
-std::string formatted(const char* format, double value) { return nc_format(format, value); }
-
 // A distance as the readout writes it: three figures or whole metres.
 std::string distance_text(double d)
 {
     const char* format = d < 10 ? "%.2f m" : (d < 100 ? "%.1f m" : "%.0f m");
-    return formatted(format, d);
+    return nc_format(format, d);
 }
 
 // ---- Text ------------------------------------------------------------------
