@@ -348,6 +348,31 @@ void expect_drawn_anew_at_most(canvas& kept, canvas& whole, const graph_cache& c
     EXPECT_LE(changed, most_changed * width * height) << what;
 }
 
+// A change of a page's inputs, and how much of its graph a kept drawing may
+// draw anew after it.
+template <class Inputs> struct kept_step {
+    const char* what;
+    std::function<void(Inputs&)> change;
+    double most_changed; // share of the graph drawn anew, at most
+};
+
+// Makes each change in turn and draws the page's graph after it, kept on one
+// canvas and whole on another; `draw(cr, width, height, inputs, cache)`
+// draws it with the cache given or none.
+template <class Inputs, class Draw>
+void expect_kept_drawings_as_whole(Inputs in, const std::vector<kept_step<Inputs>>& steps, int width, int height,
+                                   Draw draw)
+{
+    canvas kept(width, height), whole(width, height);
+    graph_cache cache;
+    for (const kept_step<Inputs>& s : steps) {
+        s.change(in);
+        draw(kept.cr(), width, height, in, &cache);
+        draw(whole.cr(), width, height, in, nullptr);
+        expect_drawn_anew_at_most(kept, whole, cache, s.most_changed, width, height, s.what);
+    }
+}
+
 // With a cache, a drawing draws only where the graph changed, and ends
 // looking as a drawing of the whole graph does: through changes of the
 // page, the pointer coming and going, and drawings with nothing changed.
@@ -391,16 +416,9 @@ TEST(PageGraphs, DrawingWhatChangedLooksLikeDrawingItAll)
 // between moves of the observer that leave the curve as it is.
 TEST(PageGraphs, AKeptCurveFollowsEveryInputOfItsLevel)
 {
-    constexpr int width = 480, height = 300;
-    canvas kept(width, height), whole(width, height);
-    graph_cache cache;
     industrial::inputs in;
     in.in_soundpower = industrial::free_entry_row; // the page's own sound power
-    const struct {
-        const char* what;
-        std::function<void(industrial::inputs&)> change;
-        double most_changed; // share of the graph drawn anew, at most
-    } steps[] = {
+    const std::vector<kept_step<industrial::inputs>> steps = {
         {"opening", [](industrial::inputs&) {}, 1.0},
         {"observer moved", [](industrial::inputs& i) { i.in_distance = 150; }, 0.3},
         {"sound power", [](industrial::inputs& i) { i.in_soundpower_other = 80; }, 1.0},
@@ -414,13 +432,12 @@ TEST(PageGraphs, AKeptCurveFollowsEveryInputOfItsLevel)
         {"kind of source", [](industrial::inputs& i) { i.in_soundpower = 3; }, 1.0},
         {"observer moved again", [](industrial::inputs& i) { i.in_distance = 40; }, 0.3},
     };
-    for (const auto& s : steps) {
-        s.change(in);
-        const industrial::results out = industrial::compute(in);
-        draw_industry_graph(kept.cr(), width, height, in, out, nullptr, graph_look{}, &cache);
-        draw_industry_graph(whole.cr(), width, height, in, out, nullptr);
-        expect_drawn_anew_at_most(kept, whole, cache, s.most_changed, width, height, s.what);
-    }
+    expect_kept_drawings_as_whole(in, steps, 480, 300,
+                                  [](cairo_t* cr, int width, int height, const industrial::inputs& i,
+                                     graph_cache* cache) {
+                                      draw_industry_graph(cr, width, height, i, industrial::compute(i), nullptr,
+                                                          graph_look{}, cache);
+                                  });
 }
 
 // A bar whose level changes is drawn anew only about its end, beside its
@@ -428,15 +445,7 @@ TEST(PageGraphs, AKeptCurveFollowsEveryInputOfItsLevel)
 // drawing of all of it does.
 TEST(PageGraphs, ABarThatChangesIsDrawnAnewAboutItsEnd)
 {
-    constexpr int width = 640, height = 300;
-    canvas kept(width, height), whole(width, height);
-    graph_cache cache;
-    cum::inputs in;
-    const struct {
-        const char* what;
-        std::function<void(cum::inputs&)> change;
-        double most_changed; // share of the graph drawn anew, at most
-    } steps[] = {
+    const std::vector<kept_step<cum::inputs>> steps = {
         {"opening", [](cum::inputs&) {}, 1.0},
         {"road bar longer", [](cum::inputs& i) { i.cum_road = 62; }, 0.06},
         {"road bar shorter", [](cum::inputs& i) { i.cum_road = 48; }, 0.06},
@@ -444,13 +453,11 @@ TEST(PageGraphs, ABarThatChangesIsDrawnAnewAboutItsEnd)
         {"railway bar back", [](cum::inputs& i) { i.cum_train = 55; }, 0.08},
         {"level axis longer", [](cum::inputs& i) { i.cum_road = 95; }, 1.0},
     };
-    for (const auto& s : steps) {
-        s.change(in);
-        const cum::results out = cum::compute(in);
-        draw_cumulation_graph(kept.cr(), width, height, in, out, nullptr, graph_look{}, &cache);
-        draw_cumulation_graph(whole.cr(), width, height, in, out, nullptr);
-        expect_drawn_anew_at_most(kept, whole, cache, s.most_changed, width, height, s.what);
-    }
+    expect_kept_drawings_as_whole(cum::inputs{}, steps, 640, 300,
+                                  [](cairo_t* cr, int width, int height, const cum::inputs& i, graph_cache* cache) {
+                                      draw_cumulation_graph(cr, width, height, i, cum::compute(i), nullptr,
+                                                            graph_look{}, cache);
+                                  });
 }
 
 // How much ink each row of a strip at the left of an image holds, against
