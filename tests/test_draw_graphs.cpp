@@ -440,6 +440,32 @@ TEST(PageGraphs, AKeptCurveFollowsEveryInputOfItsLevel)
                                   });
 }
 
+// A curve that only moves up or down is laid from the kept coverage of a
+// curve of the same course drawn before (two more lie beside it): back where
+// it was, by a fraction of a pixel, by whole pixels, and where the plot's
+// bottom cuts it off. Each drawing ends looking as a drawing of the whole
+// graph does.
+TEST(PageGraphs, ACurveThatMovesUpOrDownLooksAsDrawnAnew)
+{
+    wind::inputs in;
+    const std::vector<kept_step<wind::inputs>> steps = {
+        {"opening", [](wind::inputs&) {}, 1.0},
+        {"section 1 louder", [](wind::inputs& i) { i.wt_soundpower_1 += 1; }, 0.5},
+        {"section 1 back", [](wind::inputs& i) { i.wt_soundpower_1 -= 1; }, 0.5},
+        {"a fraction of a pixel", [](wind::inputs& i) { i.wt_soundpower_1 += 0.03; }, 0.5},
+        {"louder again", [](wind::inputs& i) { i.wt_soundpower_1 += 0.97; }, 0.5},
+        {"louder by whole pixels", [](wind::inputs& i) { i.wt_soundpower_1 += 4; }, 1.0},
+        {"far above the others", [](wind::inputs& i) { i.wt_soundpower_1 = 400; }, 1.0},
+        {"section 3 cut by the bottom", [](wind::inputs& i) { i.wt_electricalpower *= 2; }, 0.5},
+        {"section 3 back", [](wind::inputs& i) { i.wt_electricalpower /= 2; }, 0.5},
+    };
+    expect_kept_drawings_as_whole(in, steps, 640, 360,
+                                  [](cairo_t* cr, int width, int height, const wind::inputs& i, graph_cache* cache) {
+                                      draw_wind_graph(cr, width, height, i, wind::compute(i), nullptr, graph_look{},
+                                                      cache);
+                                  });
+}
+
 // A bar whose level changes is drawn anew only about its end, beside its
 // figures and those of the cumulative bar; the graph ends looking as a
 // drawing of all of it does.

@@ -413,6 +413,18 @@ struct scene_item {
     graph_colour behind{};
     box covers{0, 0, 0, 0};
     std::uint64_t summary = 0;
+    int curve = -1; // line: the curve of the scene it is a piece of
+};
+
+// A curve as plotted: its points in pixels, the plot it is drawn within
+// (and two pixels around it), and the points where that edge cut it off
+// (there a piece ends squared at the edge, as the whole curve does not).
+struct plotted_curve {
+    graph_colour colour{};
+    double width = 0;
+    std::vector<double> xs, ys;
+    box area{0, 0, 0, 0};
+    std::vector<double> cuts; // x, y of each
 };
 
 // FNV-1a over the values, eight bytes at a step, each step's high bits
@@ -468,13 +480,23 @@ public:
         add(std::move(item));
     }
 
+    // A curve whose pieces follow, and its number in this scene.
+    int curve(plotted_curve&& c)
+    {
+        curves_.push_back(std::move(c));
+        return static_cast<int>(curves_.size()) - 1;
+    }
+    plotted_curve& curve_at(int c) { return curves_[static_cast<std::size_t>(c)]; }
+    const std::vector<plotted_curve>& curves() const { return curves_; }
+
     // A piece of a curve through points already clipped to the plot.
-    void line(const graph_colour& colour, double width, std::vector<double> xy)
+    void line(const graph_colour& colour, double width, std::vector<double> xy, int curve = -1)
     {
         if (xy.size() < 4)
             return;
         scene_item item{scene_item::kind::line, colour};
         item.line_width = width;
+        item.curve = curve;
         double left = xy[0], top = xy[1], right = left, bottom = top;
         for (std::size_t k = 0; k + 1 < xy.size(); k += 2) {
             left = std::min(left, xy[k]);
@@ -516,9 +538,14 @@ public:
     const std::vector<scene_item>& items() const { return items_; }
     std::vector<scene_item> take() { return std::move(items_); }
 
-    // Draws every thing, or only those that touch one of the boxes.
-    void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only) const
+    // Draws every thing, or only those that touch one of the boxes. A
+    // curve is laid by `lay_curve` (given its number) where that can lay it,
+    // instead of filled from its pieces.
+    void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only,
+              const std::function<bool(int)>* lay_curve = nullptr) const
     {
+        enum : char { not_yet, laid, filled };
+        std::vector<char> curve_drawn(lay_curve ? curves_.size() : 0, not_yet);
         const scene_item* line = nullptr; // the curve whose pieces are gathered
         std::vector<double> course;        // the points of its pieces gathered so far
         const auto fill_line = [&] {
@@ -534,6 +561,16 @@ public:
             if (only && std::none_of(only->begin(), only->end(),
                                      [&item](const box& b) { return b.overlaps(item.covers); }))
                 continue;
+            if (item.what == scene_item::kind::line && item.curve >= 0 &&
+                static_cast<std::size_t>(item.curve) < curve_drawn.size()) {
+                char& drawn = curve_drawn[static_cast<std::size_t>(item.curve)];
+                if (drawn == not_yet) {
+                    fill_line();
+                    drawn = (*lay_curve)(item.curve) ? laid : filled;
+                }
+                if (drawn == laid)
+                    continue;
+            }
             if (item.what == scene_item::kind::line) {
                 // The pieces of one curve in one fill: a fill costs more to
                 // set up than a piece to add, and pieces that meet are
@@ -610,6 +647,7 @@ private:
     }
 
     std::vector<scene_item> items_;
+    std::vector<plotted_curve> curves_;
 };
 
 // Where one rectangle, drawn again with one end moved, differs from how it
@@ -730,11 +768,13 @@ void add_curve(scene& drawn, const graph_colour& colour, double width, const std
                const std::vector<double>& ys, const box& area)
 {
     constexpr std::size_t segments_per_piece = 6;
+    const int curve = drawn.curve({colour, width, xs, ys, area, {}});
+    std::vector<double>& cuts = drawn.curve_at(curve).cuts;
     std::vector<double> piece;
     std::size_t segments = 0;
     const auto finish = [&] {
         if (segments > 0)
-            drawn.line(colour, width, piece);
+            drawn.line(colour, width, piece, curve);
         piece.clear();
         segments = 0;
     };
@@ -744,6 +784,10 @@ void add_curve(scene& drawn, const graph_colour& colour, double width, const std
             finish();
             continue;
         }
+        if (x0 != xs[k - 1] || y0 != ys[k - 1])
+            cuts.insert(cuts.end(), {x0, y0});
+        if (x1 != xs[k] || y1 != ys[k])
+            cuts.insert(cuts.end(), {x1, y1});
         const bool continues = piece.size() >= 2 && piece[piece.size() - 2] == x0 && piece.back() == y0;
         if (!continues) {
             finish();
@@ -1156,6 +1200,16 @@ struct graph_memory {
         std::vector<double> at, levels;
     };
     std::vector<samples> curves;
+    // The coverage of curves drawn before, alone on no ground: a curve that
+    // only moved up or down is laid from one of them (see lay_kept_curve).
+    struct curve_coverage {
+        cairo_surface_t* surface = nullptr;
+        double width = 0;
+        std::vector<double> xs, ys; // the curve's points as drawn into it
+        double left = 0, top = 0;   // where its top left corner lay
+        double reach = 0;           // how far up or down it may be laid
+    };
+    std::vector<curve_coverage> coverages;
 
     graph_memory() = default;
     graph_memory(const graph_memory&) = delete;
@@ -1168,6 +1222,8 @@ struct graph_memory {
             cairo_surface_destroy(plot);
         if (frame)
             cairo_surface_destroy(frame);
+        for (curve_coverage& c : coverages)
+            cairo_surface_destroy(c.surface);
     }
 };
 
@@ -1192,6 +1248,123 @@ graph_memory& graph_cache::memory() { return *memory_; }
 
 namespace {
 
+// How many whole pixels down (up, when negative) `curve` lies from the curve
+// drawn into `kept`, when it is that curve moved by whole pixels within the
+// coverage's reach.
+std::optional<double> whole_pixels_down(const graph_memory::curve_coverage& kept, const plotted_curve& curve)
+{
+    if (kept.width != curve.width || kept.xs != curve.xs || kept.ys.size() != curve.ys.size())
+        return std::nullopt;
+    std::optional<double> down;
+    for (std::size_t k = 0; k < curve.ys.size(); ++k) {
+        const double was = kept.ys[k], is = curve.ys[k];
+        if (!is_finite(was) || !is_finite(is)) {
+            if (!(std::isnan(was) && std::isnan(is)) && was != is)
+                return std::nullopt;
+            continue;
+        }
+        if (!down)
+            down = is - was;
+        else if (std::fabs(is - was - *down) > 1e-6)
+            return std::nullopt;
+    }
+    if (!down || std::fabs(*down - std::round(*down)) > 1e-6 || std::fabs(*down) > kept.reach)
+        return std::nullopt;
+    return std::round(*down);
+}
+
+// The coverage of a curve drawn alone into a surface like the one of `cr`,
+// over its plot and a reach of a quarter of the plot's height above and
+// below it. Empty when the curve is too large to keep.
+std::optional<graph_memory::curve_coverage> coverage_of(cairo_t* cr, const plotted_curve& curve)
+{
+    const box& area = curve.area;
+    const double reach = std::ceil(area.height / 4) + 8;
+    const double pad = std::ceil(curve.width / 2) + 4;
+    const double left = std::floor(area.left - 2) - pad, right = std::ceil(area.right() + 2) + pad;
+    const double top = std::floor(area.top - 2 - reach) - pad, bottom = std::ceil(area.bottom() + 2 + reach) + pad;
+    if (!(right - left > 0 && bottom - top > 0 && (right - left) * (bottom - top) <= 4e6))
+        return std::nullopt;
+    graph_memory::curve_coverage kept;
+    kept.surface = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_ALPHA,
+                                                static_cast<int>(right - left), static_cast<int>(bottom - top));
+    kept.width = curve.width;
+    kept.xs = curve.xs;
+    kept.ys = curve.ys;
+    kept.left = left;
+    kept.top = top;
+    // The ends where the reach cuts the curve off stay out of the plot.
+    kept.reach = reach - curve.width / 2 - 2;
+    cairo_t* on = cairo_create(kept.surface);
+    cairo_translate(on, -left, -top);
+    std::vector<double> run; // the points of the stretch not cut off so far
+    const auto add_run = [&] {
+        if (run.size() >= 4)
+            add_widened_line(on, run, curve.width);
+        run.clear();
+    };
+    for (std::size_t k = 1; k < curve.xs.size(); ++k) {
+        double x0 = curve.xs[k - 1], y0 = curve.ys[k - 1], x1 = curve.xs[k], y1 = curve.ys[k];
+        if (!clip_segment(x0, y0, x1, y1, area.left - 2, area.top - 2 - reach, area.right() + 2,
+                          area.bottom() + 2 + reach)) {
+            add_run();
+            continue;
+        }
+        if (!(run.size() >= 2 && run[run.size() - 2] == x0 && run.back() == y0)) {
+            add_run();
+            run = {x0, y0};
+        }
+        run.push_back(x1);
+        run.push_back(y1);
+    }
+    add_run();
+    cairo_fill(on);
+    cairo_destroy(on);
+    return kept;
+}
+
+// Lays `curve` into the box `within` from the kept coverage of a curve with
+// the same course, drawn at most a little higher or lower by whole pixels,
+// in place of rasterizing it again (most of the cost of drawing a curve that
+// moved, on a screen); a coverage is made for a curve that has none. Away
+// from where the plot's edge cut the curve off, this lays the same pixels as
+// filling its pieces does. False, with nothing drawn, where it cannot serve.
+bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curve, const box& within)
+{
+    constexpr std::size_t most_kept = 6;
+    const double near = curve.width / 2 + 3;
+    for (std::size_t k = 0; k + 1 < curve.cuts.size(); k += 2)
+        if (within.overlaps({curve.cuts[k] - near, curve.cuts[k + 1] - near, 2 * near, 2 * near}))
+            return false;
+    const graph_memory::curve_coverage* coverage = nullptr;
+    double down = 0;
+    for (const graph_memory::curve_coverage& kept : memory.coverages)
+        if (const std::optional<double> d = whole_pixels_down(kept, curve)) {
+            coverage = &kept;
+            down = *d;
+            break;
+        }
+    if (!coverage) {
+        std::optional<graph_memory::curve_coverage> made = coverage_of(cr, curve);
+        if (!made)
+            return false;
+        if (memory.coverages.size() >= most_kept) {
+            cairo_surface_destroy(memory.coverages.front().surface);
+            memory.coverages.erase(memory.coverages.begin());
+        }
+        memory.coverages.push_back(std::move(*made));
+        coverage = &memory.coverages.back();
+    }
+    const box& area = curve.area;
+    cairo_save(cr);
+    cairo_rectangle(cr, area.left - 2, area.top - 2, area.width + 4, area.height + 4);
+    cairo_clip(cr);
+    set_colour(cr, curve.colour);
+    cairo_mask_surface(cr, coverage->surface, coverage->left, coverage->top + down);
+    cairo_restore(cr);
+    return true;
+}
+
 // Draws the ground, over it what is plotted (curves and level lines) and
 // over that the scene (markers, figures, the readout); what is plotted and
 // the scene are clipped to `within`, when given. With a cache, the ground is
@@ -1206,13 +1379,14 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                       const std::function<void(cairo_t*, text_writer&)>& draw_ground, scene& plotted,
                       scene& drawn, text_writer& text, const box* within)
 {
-    const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only) {
+    const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only,
+                                 const std::function<bool(int)>* lay_curve = nullptr) {
         cairo_save(on);
         if (within) {
             cairo_rectangle(on, within->left, within->top, within->width, within->height);
             cairo_clip(on);
         }
-        things.draw(on, writer, only);
+        things.draw(on, writer, only, lay_curve);
         cairo_restore(on);
     };
     if (!cache) {
@@ -1268,7 +1442,10 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
             cairo_set_source_surface(layer, kept.ground, 0, 0);
             cairo_paint(layer);
             const std::vector<box> only{b};
-            draw_within(layer, text, plotted, whole ? nullptr : &only);
+            const std::function<bool(int)> lay_curve = [&](int c) {
+                return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], b);
+            };
+            draw_within(layer, text, plotted, whole ? nullptr : &only, whole ? nullptr : &lay_curve);
             cairo_restore(layer);
         }
         cairo_destroy(layer);
@@ -1560,6 +1737,15 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         ys.reserve(at.size());
         for (double v : levels[c])
             ys.push_back(map.y(v));
+        // On a quarter of a pixel: a curve that moves up or down keeping its
+        // course then mostly moves by whole pixels from one drawn before,
+        // whose kept coverage serves.
+        const auto first = std::find_if(ys.begin(), ys.end(), [](double y) { return std::fabs(y) < 1e6; });
+        if (first != ys.end()) {
+            const double onto = std::round(*first * 4) / 4 - *first;
+            for (double& y : ys)
+                y += onto;
+        }
         add_curve(plotted, graph.curves[c].colour, 2.5, xs, ys, plot);
     }
     // The markers: lines and points first, then their labels over them.
