@@ -589,7 +589,7 @@ public:
                 continue;
             }
             fill_line();
-            draw_item(cr, text, item);
+            draw_item(cr, text, item, only);
         }
         fill_line();
     }
@@ -607,13 +607,19 @@ private:
         items_.push_back(std::move(item));
     }
 
-    static void draw_item(cairo_t* cr, text_writer& text, const scene_item& item)
+    // Of many rectangles (the dashes of a line across the graph) only those
+    // near one of the boxes, when given: the rest lie outside what is drawn.
+    static void draw_item(cairo_t* cr, text_writer& text, const scene_item& item, const std::vector<box>* only)
     {
         const std::vector<double>& n = item.numbers;
         switch (item.what) {
         case scene_item::kind::rectangles:
-            for (std::size_t k = 0; k + 3 < n.size(); k += 4)
+            for (std::size_t k = 0; k + 3 < n.size(); k += 4) {
+                const box near{n[k] - 2, n[k + 1] - 2, n[k + 2] + 4, n[k + 3] + 4};
+                if (only && std::none_of(only->begin(), only->end(), [&near](const box& b) { return b.overlaps(near); }))
+                    continue;
                 cairo_rectangle(cr, safe(n[k]), safe(n[k + 1]), safe(n[k + 2]), safe(n[k + 3]));
+            }
             set_colour(cr, item.colour, item.alpha);
             cairo_fill(cr);
             break;
@@ -1409,6 +1415,10 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         cairo_destroy(layer);
         kept.ground_key = ground_key;
         ++kept.grounds_drawn;
+        // Made on the surface of another size or device, or for axes gone.
+        for (graph_memory::curve_coverage& c : kept.coverages)
+            cairo_surface_destroy(c.surface);
+        kept.coverages.clear();
     }
     // Where what is plotted changed: drawn anew in the plotted layer, and
     // laid on the surface with the rest.
