@@ -459,6 +459,10 @@ private:
     std::uint64_t hash_ = 14695981039346656037ULL;
 };
 
+// Lays a curve of a scene, given its number and the boxes of its pieces to
+// draw, in place of filling them; false where it cannot.
+using curve_layer = std::function<bool(int, const std::vector<box>&)>;
+
 // What a drawing lays over its ground, in order.
 class scene {
 public:
@@ -539,10 +543,10 @@ public:
     std::vector<scene_item> take() { return std::move(items_); }
 
     // Draws every thing, or only those that touch one of the boxes. A
-    // curve is laid by `lay_curve` (given its number) where that can lay it,
-    // instead of filled from its pieces.
+    // curve is laid by `lay_curve` (given its number and the boxes of its
+    // pieces drawn) where that can lay it, instead of filled from its pieces.
     void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only,
-              const std::function<bool(int)>* lay_curve = nullptr) const
+              const curve_layer* lay_curve = nullptr) const
     {
         enum : char { not_yet, laid, filled };
         std::vector<char> curve_drawn(lay_curve ? curves_.size() : 0, not_yet);
@@ -557,16 +561,24 @@ public:
             cairo_fill(cr);
             line = nullptr;
         };
-        for (const scene_item& item : items_) {
-            if (only && std::none_of(only->begin(), only->end(),
-                                     [&item](const box& b) { return b.overlaps(item.covers); }))
+        const auto touches = [only](const scene_item& item) {
+            return !only ||
+                   std::any_of(only->begin(), only->end(), [&item](const box& b) { return b.overlaps(item.covers); });
+        };
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const scene_item& item = items_[i];
+            if (!touches(item))
                 continue;
             if (item.what == scene_item::kind::line && item.curve >= 0 &&
                 static_cast<std::size_t>(item.curve) < curve_drawn.size()) {
                 char& drawn = curve_drawn[static_cast<std::size_t>(item.curve)];
                 if (drawn == not_yet) {
                     fill_line();
-                    drawn = (*lay_curve)(item.curve) ? laid : filled;
+                    std::vector<box> pieces; // a curve's pieces follow one another
+                    for (std::size_t j = i; j < items_.size() && items_[j].curve == item.curve; ++j)
+                        if (touches(items_[j]))
+                            pieces.push_back(items_[j].covers);
+                    drawn = (*lay_curve)(item.curve, pieces) ? laid : filled;
                 }
                 if (drawn == laid)
                     continue;
@@ -1329,13 +1341,15 @@ std::optional<graph_memory::curve_coverage> coverage_of(cairo_t* cr, const plott
     return kept;
 }
 
-// Lays `curve` into the box `within` from the kept coverage of a curve with
-// the same course, drawn at most a little higher or lower by whole pixels,
-// in place of rasterizing it again (most of the cost of drawing a curve that
-// moved, on a screen); a coverage is made for a curve that has none. Away
-// from where the plot's edge cut the curve off, this lays the same pixels as
-// filling its pieces does. False, with nothing drawn, where it cannot serve.
-bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curve, const box& within)
+// Lays `curve` into the box `within`, where its pieces have the boxes
+// `pieces`, from the kept coverage of a curve with the same course, drawn at
+// most a little higher or lower by whole pixels, in place of rasterizing it
+// again (most of the cost of drawing a curve that moved, on a screen); a
+// coverage is made for a curve that has none. Away from where the plot's
+// edge cut the curve off, this lays the same pixels as filling its pieces
+// does. False, with nothing drawn, where it cannot serve.
+bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curve, const box& within,
+                    const std::vector<box>& pieces)
 {
     constexpr std::size_t most_kept = 6;
     const double near = curve.width / 2 + 3;
@@ -1365,6 +1379,13 @@ bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curv
     cairo_save(cr);
     cairo_rectangle(cr, area.left - 2, area.top - 2, area.width + 4, area.height + 4);
     cairo_clip(cr);
+    // Only about the pieces, in whole pixels: the rest of the box has none
+    // of the curve, and laying it costs as much as where the curve is.
+    for (const box& p : pieces) {
+        const double left = std::floor(p.left), top = std::floor(p.top);
+        cairo_rectangle(cr, left, top, std::ceil(p.right()) - left, std::ceil(p.bottom()) - top);
+    }
+    cairo_clip(cr);
     set_colour(cr, curve.colour);
     cairo_mask_surface(cr, coverage->surface, coverage->left, coverage->top + down);
     cairo_restore(cr);
@@ -1386,7 +1407,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                       scene& drawn, text_writer& text, const box* within)
 {
     const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only,
-                                 const std::function<bool(int)>* lay_curve = nullptr) {
+                                 const curve_layer* lay_curve = nullptr) {
         cairo_save(on);
         if (within) {
             cairo_rectangle(on, within->left, within->top, within->width, within->height);
@@ -1452,8 +1473,8 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
             cairo_set_source_surface(layer, kept.ground, 0, 0);
             cairo_paint(layer);
             const std::vector<box> only{b};
-            const std::function<bool(int)> lay_curve = [&](int c) {
-                return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], b);
+            const curve_layer lay_curve = [&](int c, const std::vector<box>& pieces) {
+                return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], b, pieces);
             };
             draw_within(layer, text, plotted, whole ? nullptr : &only, whole ? nullptr : &lay_curve);
             cairo_restore(layer);
