@@ -1306,6 +1306,10 @@ std::optional<graph_memory::curve_coverage> coverage_of(cairo_t* cr, const plott
     graph_memory::curve_coverage kept;
     kept.surface = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_ALPHA,
                                                 static_cast<int>(right - left), static_cast<int>(bottom - top));
+    if (cairo_surface_status(kept.surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(kept.surface);
+        return std::nullopt;
+    }
     kept.width = curve.width;
     kept.xs = curve.xs;
     kept.ys = curve.ys;
