@@ -354,6 +354,11 @@ struct box {
     }
 };
 
+bool overlaps_any(const std::vector<box>& boxes, const box& b)
+{
+    return std::any_of(boxes.begin(), boxes.end(), [&b](const box& o) { return o.overlaps(b); });
+}
+
 // Labels written over the curves: each goes where it is wanted, or else to
 // the nearest place above or below that overlaps no label placed before it.
 class label_places {
@@ -380,7 +385,7 @@ public:
                 continue;
             box tried = wanted;
             tried.top = top;
-            if (std::none_of(placed_.begin(), placed_.end(), [&tried](const box& b) { return b.overlaps(tried); })) {
+            if (!overlaps_any(placed_, tried)) {
                 wanted = tried;
                 break;
             }
@@ -561,10 +566,7 @@ public:
             cairo_fill(cr);
             line = nullptr;
         };
-        const auto touches = [only](const scene_item& item) {
-            return !only ||
-                   std::any_of(only->begin(), only->end(), [&item](const box& b) { return b.overlaps(item.covers); });
-        };
+        const auto touches = [only](const scene_item& item) { return !only || overlaps_any(*only, item.covers); };
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const scene_item& item = items_[i];
             if (!touches(item))
@@ -628,7 +630,7 @@ private:
         case scene_item::kind::rectangles:
             for (std::size_t k = 0; k + 3 < n.size(); k += 4) {
                 const box near{n[k] - 2, n[k + 1] - 2, n[k + 2] + 4, n[k + 3] + 4};
-                if (only && std::none_of(only->begin(), only->end(), [&near](const box& b) { return b.overlaps(near); }))
+                if (only && !overlaps_any(*only, near))
                     continue;
                 cairo_rectangle(cr, safe(n[k]), safe(n[k + 1]), safe(n[k + 2]), safe(n[k + 3]));
             }
@@ -779,6 +781,29 @@ std::vector<box> merged(std::vector<box> boxes)
     return boxes;
 }
 
+// Walks the line through the points segment by segment (segment k from
+// point k - 1 to point k), each clipped to the rectangle from (left, top) to
+// (right, bottom): `segment(k, x0, y0, x1, y1, joins)` with what is left of
+// it, `joins` when it starts where the one given before ended; `gap()` for
+// a segment with nothing left (outside, or a point not a number).
+template <class Segment, class Gap>
+void walk_clipped(const std::vector<double>& xs, const std::vector<double>& ys, double left, double top, double right,
+                  double bottom, Segment segment, Gap gap)
+{
+    double end_x = not_a_number, end_y = not_a_number; // of the segment given before
+    for (std::size_t k = 1; k < xs.size(); ++k) {
+        double x0 = xs[k - 1], y0 = ys[k - 1], x1 = xs[k], y1 = ys[k];
+        if (!clip_segment(x0, y0, x1, y1, left, top, right, bottom)) {
+            gap();
+            end_x = end_y = not_a_number;
+            continue;
+        }
+        segment(k, x0, y0, x1, y1, x0 == end_x && y0 == end_y);
+        end_x = x1;
+        end_y = y1;
+    }
+}
+
 // The curve through the points as pieces of a few segments each, clipped to
 // the plot and broken where a point is not a number: a change redraws only
 // the pieces that moved.
@@ -796,28 +821,25 @@ void add_curve(scene& drawn, const graph_colour& colour, double width, const std
         piece.clear();
         segments = 0;
     };
-    for (std::size_t k = 1; k < xs.size(); ++k) {
-        double x0 = xs[k - 1], y0 = ys[k - 1], x1 = xs[k], y1 = ys[k];
-        if (!clip_segment(x0, y0, x1, y1, area.left - 2, area.top - 2, area.right() + 2, area.bottom() + 2)) {
-            finish();
-            continue;
-        }
-        if (x0 != xs[k - 1] || y0 != ys[k - 1])
-            cuts.insert(cuts.end(), {x0, y0});
-        if (x1 != xs[k] || y1 != ys[k])
-            cuts.insert(cuts.end(), {x1, y1});
-        const bool continues = piece.size() >= 2 && piece[piece.size() - 2] == x0 && piece.back() == y0;
-        if (!continues) {
-            finish();
-            piece = {x0, y0};
-        }
-        piece.push_back(x1);
-        piece.push_back(y1);
-        if (++segments == segments_per_piece) {
-            finish();
-            piece = {x1, y1};
-        }
-    }
+    walk_clipped(
+        xs, ys, area.left - 2, area.top - 2, area.right() + 2, area.bottom() + 2,
+        [&](std::size_t k, double x0, double y0, double x1, double y1, bool joins) {
+            if (x0 != xs[k - 1] || y0 != ys[k - 1])
+                cuts.insert(cuts.end(), {x0, y0});
+            if (x1 != xs[k] || y1 != ys[k])
+                cuts.insert(cuts.end(), {x1, y1});
+            if (!joins) {
+                finish();
+                piece = {x0, y0};
+            }
+            piece.push_back(x1);
+            piece.push_back(y1);
+            if (++segments == segments_per_piece) {
+                finish();
+                piece = {x1, y1};
+            }
+        },
+        finish);
     finish();
 }
 
@@ -1240,8 +1262,14 @@ struct graph_memory {
             cairo_surface_destroy(plot);
         if (frame)
             cairo_surface_destroy(frame);
+        forget_coverages();
+    }
+
+    void forget_coverages()
+    {
         for (curve_coverage& c : coverages)
             cairo_surface_destroy(c.surface);
+        coverages.clear();
     }
 };
 
@@ -1325,20 +1353,17 @@ std::optional<graph_memory::curve_coverage> coverage_of(cairo_t* cr, const plott
             add_widened_line(on, run, curve.width);
         run.clear();
     };
-    for (std::size_t k = 1; k < curve.xs.size(); ++k) {
-        double x0 = curve.xs[k - 1], y0 = curve.ys[k - 1], x1 = curve.xs[k], y1 = curve.ys[k];
-        if (!clip_segment(x0, y0, x1, y1, area.left - 2, area.top - 2 - reach, area.right() + 2,
-                          area.bottom() + 2 + reach)) {
-            add_run();
-            continue;
-        }
-        if (!(run.size() >= 2 && run[run.size() - 2] == x0 && run.back() == y0)) {
-            add_run();
-            run = {x0, y0};
-        }
-        run.push_back(x1);
-        run.push_back(y1);
-    }
+    walk_clipped(
+        curve.xs, curve.ys, area.left - 2, area.top - 2 - reach, area.right() + 2, area.bottom() + 2 + reach,
+        [&](std::size_t, double x0, double y0, double x1, double y1, bool joins) {
+            if (!joins) {
+                add_run();
+                run = {x0, y0};
+            }
+            run.push_back(x1);
+            run.push_back(y1);
+        },
+        add_run);
     add_run();
     cairo_fill(on);
     cairo_destroy(on);
@@ -1441,9 +1466,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         kept.ground_key = ground_key;
         ++kept.grounds_drawn;
         // Made on the surface of another size or device, or for axes gone.
-        for (graph_memory::curve_coverage& c : kept.coverages)
-            cairo_surface_destroy(c.surface);
-        kept.coverages.clear();
+        kept.forget_coverages();
     }
     // Where what is plotted changed: drawn anew in the plotted layer, and
     // laid on the surface with the rest.
