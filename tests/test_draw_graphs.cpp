@@ -411,6 +411,39 @@ TEST(PageGraphs, DrawingWhatChangedLooksLikeDrawingItAll)
     }
 }
 
+// What the surface lost (a window uncovered) is drawn again by the next
+// drawing, and only that: right after the first drawing, which leaves
+// nothing kept apart yet, and once the graph is kept.
+TEST(PageGraphs, WhatTheSurfaceLostIsDrawnAgain)
+{
+    constexpr int width = 640, height = 300;
+    canvas kept(width, height), whole(width, height);
+    graph_cache cache;
+    road_noise::inputs in;
+    const auto draw_both = [&](const char* what, double most_changed) {
+        road_noise::memory memory;
+        const road_noise::results out = road_noise::compute(in, memory);
+        draw_road_graph(kept.cr(), width, height, in, memory, out, nullptr, graph_look{}, &cache);
+        draw_road_graph(whole.cr(), width, height, in, memory, out, nullptr);
+        expect_drawn_anew_at_most(kept, whole, cache, most_changed, width, height, what);
+    };
+    const auto lose = [&](const graph_rectangle& r) {
+        cairo_save(kept.cr());
+        cairo_rectangle(kept.cr(), r.x, r.y, r.width, r.height);
+        cairo_set_source_rgb(kept.cr(), 0, 0, 0);
+        cairo_fill(kept.cr());
+        cairo_restore(kept.cr());
+        cache.lost(r);
+    };
+    draw_both("first drawing", 1.0);
+    lose({100, 50, 200, 120});
+    draw_both("lost after the first drawing", 0.15);
+    in.rt_distance_observer = 120;
+    draw_both("observer moved", 0.25);
+    lose({0, 0, 320, 150});
+    draw_both("lost once kept", 0.26);
+}
+
 // A kept graph samples a curve again when anything it depends on changed,
 // and only then: every input of the industry page's level, one at a time,
 // between moves of the observer that leave the curve as it is.

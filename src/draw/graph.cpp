@@ -1233,6 +1233,8 @@ struct graph_memory {
     std::vector<graph_rectangle> changed;
     // Where the surface lost what was drawn there.
     std::vector<graph_rectangle> lost;
+    // The graph was drawn straight onto the surface, with no layers kept.
+    bool drawn_directly = false;
     // Each curve's levels at the distances last sampled, with what they
     // depend on.
     struct samples {
@@ -1453,6 +1455,26 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     }
     graph_memory& kept = cache->memory();
     const int pixels_wide = static_cast<int>(std::ceil(width)), pixels_high = static_cast<int>(std::ceil(height));
+    // The first drawing on a surface (the window opening, a new size) goes
+    // straight onto it: the layers below cost three pictures of the graph's
+    // size, each cleared, drawn and copied, and until something changes
+    // there is nothing to draw again. The next drawing makes them and lays
+    // on the surface only what changed since.
+    if (!kept.ground && !kept.drawn_directly) {
+        draw_ground(cr, text);
+        draw_within(cr, text, plotted, nullptr);
+        draw_within(cr, text, drawn, nullptr);
+        kept.drawn_directly = true;
+        kept.ground_key = ground_key;
+        kept.plotted = plotted.take();
+        kept.scene = drawn.take();
+        kept.lost.clear();
+        kept.changed = {{0, 0, pixels_wide, pixels_high}};
+        return;
+    }
+    // Drawn straight onto the surface last time, on the same axes: what is
+    // there differs from this drawing only where things changed.
+    const bool on_surface = kept.drawn_directly && !kept.ground && ground_key == kept.ground_key;
     const bool all = !kept.ground || ground_key != kept.ground_key;
     if (all) {
         if (kept.ground)
@@ -1470,9 +1492,10 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     }
     // Where what is plotted changed: drawn anew in the plotted layer, and
     // laid on the surface with the rest.
-    const std::vector<box> replotted = all ? std::vector<box>{} : changes_between(kept.plotted, plotted.items());
+    const std::vector<box> replotted =
+        all && !on_surface ? std::vector<box>{} : changes_between(kept.plotted, plotted.items());
     std::vector<box> changed;
-    if (all) {
+    if (all && !on_surface) {
         changed = {{0, 0, width, height}};
     } else {
         changed = replotted;
@@ -1523,21 +1546,25 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     kept.changed.clear();
     // Into the graph as last drawn, clipped to all the boxes at once (there
     // are no curves here): each thing over them (a marker, a figure, the
-    // readout) is drawn once, not once for every box it touches.
-    if (!kept.frame)
+    // readout) is drawn once, not once for every box it touches. Made
+    // whole, the first time.
+    const bool new_frame = !kept.frame;
+    if (new_frame)
         kept.frame = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
     cairo_t* frame = cairo_create(kept.frame);
     text_writer frame_text(frame, look, &kept.texts);
     for (const box& b : changed) {
         kept.changed.push_back({static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.width),
                                 static_cast<int>(b.height)});
-        cairo_rectangle(frame, b.left, b.top, b.width, b.height);
+        if (!new_frame)
+            cairo_rectangle(frame, b.left, b.top, b.width, b.height);
     }
-    if (!changed.empty()) {
-        cairo_clip(frame);
+    if (new_frame || !changed.empty()) {
+        if (!new_frame)
+            cairo_clip(frame);
         cairo_set_source_surface(frame, kept.plot, 0, 0);
         cairo_paint(frame);
-        draw_within(frame, frame_text, drawn, all ? nullptr : &changed);
+        draw_within(frame, frame_text, drawn, all || new_frame ? nullptr : &changed);
     }
     cairo_destroy(frame);
     // Then laid on the surface in one go, so that a window never shows a
