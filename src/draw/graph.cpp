@@ -464,6 +464,75 @@ private:
     std::uint64_t hash_ = 14695981039346656037ULL;
 };
 
+// Fills runs of points as lines of the width.
+void fill_runs(cairo_t* cr, const std::vector<std::vector<double>>& runs, double width)
+{
+    for (const std::vector<double>& run : runs)
+        add_widened_line(cr, run, width);
+    cairo_fill(cr);
+}
+
+// The same, filled band by band across the graph, each band clipped to its
+// whole pixels. A fill is drawn through a mask the size of its bounding
+// box: a curve across the whole graph filled at once costs a mask of the
+// graph's size, in bands only the strips along the curve. Each band gets
+// the segments that reach into it with one more on either side, so that
+// the line is shaped there as it is whole; the bands do not overlap.
+void fill_runs_in_bands(cairo_t* cr, const std::vector<std::vector<double>>& runs, double width)
+{
+    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (const std::vector<double>& run : runs)
+        for (std::size_t k = 0; k + 1 < run.size(); k += 2) {
+            const double x = safe(run[k]), y = safe(run[k + 1]);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    const double reach = width + 2; // how far the line's outline goes past its points
+    if (!(right - left > 384)) {
+        fill_runs(cr, runs, width);
+        return;
+    }
+    top = std::floor(top - reach);
+    bottom = std::ceil(bottom + reach);
+    const double first = std::floor(left - reach), last = std::ceil(right + reach);
+    const double band_width = std::max(256.0, std::ceil((last - first) / 16));
+    std::vector<double> part;
+    for (double from = first; from < last; from += band_width) {
+        const double to = std::min(last, from + band_width);
+        cairo_save(cr);
+        cairo_rectangle(cr, from, top, to - from, bottom - top);
+        cairo_clip(cr);
+        for (const std::vector<double>& run : runs) {
+            const std::size_t points = run.size() / 2;
+            if (points == 1) // a square, in every band: each shows its share
+                add_widened_line(cr, run, width);
+            // Whether segment s (points s and s + 1) reaches into the band.
+            const auto reaches = [&](std::size_t s) {
+                const double x0 = safe(run[2 * s]), x1 = safe(run[2 * s + 2]);
+                return std::max(x0, x1) + reach > from && std::min(x0, x1) - reach < to;
+            };
+            for (std::size_t s = 0; s + 1 < points;) {
+                if (!reaches(s)) {
+                    ++s;
+                    continue;
+                }
+                std::size_t end = s; // the last segment of this stretch
+                while (end + 2 < points && reaches(end + 1))
+                    ++end;
+                const std::size_t from_point = s > 0 ? s - 1 : 0;
+                const std::size_t to_point = std::min(points - 1, end + 2);
+                part.assign(run.begin() + 2 * from_point, run.begin() + 2 * (to_point + 1));
+                add_widened_line(cr, part, width);
+                s = end + 1;
+            }
+        }
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
 // Lays a curve of a scene, given its number and the boxes of its pieces to
 // draw, in place of filling them; false where it cannot.
 using curve_layer = std::function<bool(int, const std::vector<box>&)>;
@@ -555,15 +624,17 @@ public:
     {
         enum : char { not_yet, laid, filled };
         std::vector<char> curve_drawn(lay_curve ? curves_.size() : 0, not_yet);
-        const scene_item* line = nullptr; // the curve whose pieces are gathered
-        std::vector<double> course;        // the points of its pieces gathered so far
+        const scene_item* line = nullptr;      // the curve whose pieces are gathered
+        std::vector<std::vector<double>> courses; // the points of its pieces gathered so far, run by run
         const auto fill_line = [&] {
             if (!line)
                 return;
-            add_widened_line(cr, course, line->line_width);
-            course.clear();
             set_colour(cr, line->colour);
-            cairo_fill(cr);
+            if (only)
+                fill_runs(cr, courses, line->line_width);
+            else
+                fill_runs_in_bands(cr, courses, line->line_width);
+            courses.clear();
             line = nullptr;
         };
         const auto touches = [only](const scene_item& item) { return !only || overlaps_any(*only, item.covers); };
@@ -592,13 +663,13 @@ public:
                 if (line && (!same_colour(line->colour, item.colour) || line->line_width != item.line_width))
                     fill_line();
                 const std::vector<double>& n = item.numbers;
-                const bool meets = line && course.size() >= 2 && course[course.size() - 2] == n[0] &&
-                                   course.back() == n[1];
-                if (line && !meets) {
-                    add_widened_line(cr, course, line->line_width);
-                    course.clear();
-                }
-                course.insert(course.end(), n.begin() + (meets ? 2 : 0), n.end());
+                const std::vector<double>* course = courses.empty() ? nullptr : &courses.back();
+                const bool meets = line && course && course->size() >= 2 &&
+                                   (*course)[course->size() - 2] == n[0] && course->back() == n[1];
+                if (meets)
+                    courses.back().insert(courses.back().end(), n.begin() + 2, n.end());
+                else
+                    courses.push_back(n);
                 line = &item;
                 continue;
             }
