@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes tools/startup-sections.txt: the code sections of noisecalc that its
-start-up runs, in the order the linker is to put them first (see the
-top-level CMakeLists.txt).
+start-up runs, which the linker puts first (see the top-level
+CMakeLists.txt).
 
 The start-up runs about 200 of the program's 800 functions, spread over all
 of its code; the kernel maps the pages around every page touched, so nearly
@@ -101,8 +101,10 @@ def main():
             # of an object compiled without function sections cannot.
             if section.startswith('.text.') and section not in ordered:
                 ordered.append(section)
+    # Sorted, so that the list changes only where what the start-up runs
+    # changed: their order among themselves matters little, together.
     with open(os.path.join(top, 'tools', 'startup-sections.txt'), 'w') as out:
-        out.write('\n'.join(ordered) + '\n')
+        out.write('\n'.join(sorted(ordered)) + '\n')
     print('%d functions ran, %d sections listed' % (len(names), len(ordered)))
 
 
