@@ -464,11 +464,21 @@ private:
     std::uint64_t hash_ = 14695981039346656037ULL;
 };
 
-// Fills runs of points as lines of the width.
-void fill_runs(cairo_t* cr, const std::vector<std::vector<double>>& runs, double width)
+// Runs of points, one after another in `points`: run k from number
+// starts[k] to starts[k + 1].
+struct point_runs {
+    const std::vector<double>& points;
+    const std::vector<std::size_t>& starts;
+    std::size_t count() const { return starts.size() - 1; }
+    const double* run(std::size_t k) const { return points.data() + starts[k]; }
+    std::size_t numbers(std::size_t k) const { return starts[k + 1] - starts[k]; }
+};
+
+// Fills the runs as lines of the width.
+void fill_runs(cairo_t* cr, const point_runs& runs, double width)
 {
-    for (const std::vector<double>& run : runs)
-        add_widened_line(cr, run, width);
+    for (std::size_t k = 0; k < runs.count(); ++k)
+        add_widened_line(cr, runs.run(k), runs.numbers(k), width);
     cairo_fill(cr);
 }
 
@@ -478,17 +488,16 @@ void fill_runs(cairo_t* cr, const std::vector<std::vector<double>>& runs, double
 // graph's size, in bands only the strips along the curve. Each band gets
 // the segments that reach into it with one more on either side, so that
 // the line is shaped there as it is whole; the bands do not overlap.
-void fill_runs_in_bands(cairo_t* cr, const std::vector<std::vector<double>>& runs, double width)
+void fill_runs_in_bands(cairo_t* cr, const point_runs& runs, double width)
 {
     double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
-    for (const std::vector<double>& run : runs)
-        for (std::size_t k = 0; k + 1 < run.size(); k += 2) {
-            const double x = safe(run[k]), y = safe(run[k + 1]);
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
+    for (std::size_t k = 0; k + 1 < runs.points.size(); k += 2) {
+        const double x = safe(runs.points[k]), y = safe(runs.points[k + 1]);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
     const double reach = width + 2; // how far the line's outline goes past its points
     if (!(right - left > 384)) {
         fill_runs(cr, runs, width);
@@ -498,16 +507,16 @@ void fill_runs_in_bands(cairo_t* cr, const std::vector<std::vector<double>>& run
     bottom = std::ceil(bottom + reach);
     const double first = std::floor(left - reach), last = std::ceil(right + reach);
     const double band_width = std::max(256.0, std::ceil((last - first) / 16));
-    std::vector<double> part;
     for (double from = first; from < last; from += band_width) {
         const double to = std::min(last, from + band_width);
         cairo_save(cr);
         cairo_rectangle(cr, from, top, to - from, bottom - top);
         cairo_clip(cr);
-        for (const std::vector<double>& run : runs) {
-            const std::size_t points = run.size() / 2;
+        for (std::size_t r = 0; r < runs.count(); ++r) {
+            const double* run = runs.run(r);
+            const std::size_t points = runs.numbers(r) / 2;
             if (points == 1) // a square, in every band: each shows its share
-                add_widened_line(cr, run, width);
+                add_widened_line(cr, run, 2, width);
             // Whether segment s (points s and s + 1) reaches into the band.
             const auto reaches = [&](std::size_t s) {
                 const double x0 = safe(run[2 * s]), x1 = safe(run[2 * s + 2]);
@@ -523,8 +532,7 @@ void fill_runs_in_bands(cairo_t* cr, const std::vector<std::vector<double>>& run
                     ++end;
                 const std::size_t from_point = s > 0 ? s - 1 : 0;
                 const std::size_t to_point = std::min(points - 1, end + 2);
-                part.assign(run.begin() + 2 * from_point, run.begin() + 2 * (to_point + 1));
-                add_widened_line(cr, part, width);
+                add_widened_line(cr, run + 2 * from_point, 2 * (to_point - from_point + 1), width);
                 s = end + 1;
             }
         }
@@ -624,17 +632,20 @@ public:
     {
         enum : char { not_yet, laid, filled };
         std::vector<char> curve_drawn(lay_curve ? curves_.size() : 0, not_yet);
-        const scene_item* line = nullptr;      // the curve whose pieces are gathered
-        std::vector<std::vector<double>> courses; // the points of its pieces gathered so far, run by run
+        const scene_item* line = nullptr; // the curve whose pieces are gathered
+        std::vector<double> course;        // the points of its pieces gathered so far
+        std::vector<std::size_t> starts;   // where each run of pieces that meet starts in it
         const auto fill_line = [&] {
             if (!line)
                 return;
+            starts.push_back(course.size());
             set_colour(cr, line->colour);
             if (only)
-                fill_runs(cr, courses, line->line_width);
+                fill_runs(cr, {course, starts}, line->line_width);
             else
-                fill_runs_in_bands(cr, courses, line->line_width);
-            courses.clear();
+                fill_runs_in_bands(cr, {course, starts}, line->line_width);
+            course.clear();
+            starts.clear();
             line = nullptr;
         };
         const auto touches = [only](const scene_item& item) { return !only || overlaps_any(*only, item.covers); };
@@ -663,13 +674,11 @@ public:
                 if (line && (!same_colour(line->colour, item.colour) || line->line_width != item.line_width))
                     fill_line();
                 const std::vector<double>& n = item.numbers;
-                const std::vector<double>* course = courses.empty() ? nullptr : &courses.back();
-                const bool meets = line && course && course->size() >= 2 &&
-                                   (*course)[course->size() - 2] == n[0] && course->back() == n[1];
-                if (meets)
-                    courses.back().insert(courses.back().end(), n.begin() + 2, n.end());
-                else
-                    courses.push_back(n);
+                const bool meets = line && course.size() >= 2 && course[course.size() - 2] == n[0] &&
+                                   course.back() == n[1];
+                if (!meets)
+                    starts.push_back(course.size());
+                course.insert(course.end(), n.begin() + (meets ? 2 : 0), n.end());
                 line = &item;
                 continue;
             }
@@ -1197,11 +1206,11 @@ bool clip_segment(double& x0, double& y0, double& x1, double& y1, double left, d
     return true;
 }
 
-void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width)
+void add_widened_line(cairo_t* cr, const double* xy, std::size_t numbers, double width)
 {
     std::vector<double> p; // the points without repeats
-    p.reserve(xy.size());
-    for (std::size_t k = 0; k + 1 < xy.size(); k += 2) {
+    p.reserve(numbers);
+    for (std::size_t k = 0; k + 1 < numbers; k += 2) {
         const double x = safe(xy[k]), y = safe(xy[k + 1]);
         if (p.empty() || x != p[p.size() - 2] || y != p.back()) {
             p.push_back(x);

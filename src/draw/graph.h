@@ -213,7 +213,11 @@ bool clip_segment(double& x0, double& y0, double& x1, double& y1, double left, d
 // (with the nonzero rule), it looks like the line stroked and costs Cairo and
 // the display far less: a stroke becomes shapes for every segment and every
 // join, laid over one another, where this is one shape.
-void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width);
+void add_widened_line(cairo_t* cr, const double* xy, std::size_t numbers, double width);
+inline void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width)
+{
+    add_widened_line(cr, xy.data(), xy.size(), width);
+}
 
 // The distance axis (m): from 1 to 2,000 m, widened to take in the given
 // distances (those from 1 mm to 10,000 km; others stay off the axis).
