@@ -75,5 +75,6 @@ awk -F'\t' '
                t ? sprintf("%.2f", t) : "-", t ? (($6 <= t) ? "met" : "MISSED") : "(figure)"
     }' "$rows"
 cat "$build/instructions.log"
+python3 "$top/tools/startup_sections.py" --check "$build"
 echo "(callgrind profiles of the start-ups: $build/callgrind.startup.*)"
 echo "(Google Benchmark report: $build/change.log)"

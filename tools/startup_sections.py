@@ -9,15 +9,18 @@ all of the code became resident. Put together, the functions of the start-up
 take a third of the pages.
 
     python3 tools/startup_sections.py [BUILD]
+    python3 tools/startup_sections.py --check [BUILD]
 
 BUILD is the benchmark's build (default build-bench, made by bench/run.sh):
 its program is started under callgrind twice, alone and with the tests'
 calculation file, each ended at the first idle after its first paint by the
 benchmark's module; the functions that ran are looked up in the build's
 objects, each by the section that holds it. Needs valgrind and xvfb-run.
-Run it again after larger changes to what the start-up runs: a section no
-longer there is passed over by the linker, a new one is merely placed
-elsewhere.
+Run it again after changes to what the start-up runs: a section no longer
+there is passed over by the linker, a new one is merely placed elsewhere,
+and a few of those cost a block of 64 KiB of memory each. With --check it
+only tells whether the list holds every function that the benchmark's own
+start-ups under callgrind ran (bench/run.sh does that at its end).
 """
 import os
 import re
@@ -78,7 +81,33 @@ def sections_of_functions(build):
     return found
 
 
+def check(build):
+    """Tells whether the list still holds every function that the
+    benchmark's start-ups under callgrind ran (their profiles in BUILD)."""
+    program = os.path.join(build, 'main', 'noisecalc')
+    ran = []
+    for profile in ('callgrind.startup.noisecalc.1', 'callgrind.startup.file.1'):
+        for name in executed_functions(os.path.join(build, profile), program):
+            if name not in ran and not name.startswith('0x') and name != '(below main)':
+                ran.append(name)
+    with open(os.path.join(top, 'tools', 'startup-sections.txt')) as listed:
+        symbols = [re.sub(r'^\.text\.(startup\.|unlikely\.|hot\.|exit\.)?', '', line.strip())
+                   for line in listed if line.strip()]
+    # The profiles name functions as c++filt writes them.
+    names = set(subprocess.run(['c++filt'], input='\n'.join(symbols), capture_output=True, text=True,
+                               check=True).stdout.split('\n'))
+    missing = [name for name in ran if name not in names]
+    if missing:
+        print('tools/startup-sections.txt: %d of the %d functions that the start-ups ran are not listed '
+              '(renamed or new); python3 tools/startup_sections.py lists them again' % (len(missing), len(ran)))
+    else:
+        print('tools/startup-sections.txt: lists all %d functions that the start-ups ran' % len(ran))
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == '--check':
+        check(os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(top, 'build-bench')))
+        return
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, 'build-bench'))
     program = os.path.join(build, 'main', 'noisecalc')
     module = os.path.join(build, 'libnc_shown.so')
