@@ -14,8 +14,9 @@ take a third of the pages.
 BUILD is the benchmark's build (default build-bench, made by bench/run.sh):
 its program is started under callgrind twice, alone and with the tests'
 calculation file, each ended at the first idle after its first paint by the
-benchmark's module; the functions that ran are looked up in the build's
-objects, each by the section that holds it. Needs valgrind and xvfb-run.
+benchmark's module; the functions that ran there, and in the benchmark's own
+start-ups under callgrind when their profiles are in BUILD, are looked up in
+the build's objects, each by the section that holds it. Needs valgrind and xvfb-run.
 Run it again after changes to what the start-up runs: a section no longer
 there is passed over by the linker, a new one is merely placed elsewhere,
 and a few of those cost a block of 64 KiB of memory each. With --check it
@@ -81,22 +82,35 @@ def sections_of_functions(build):
     return found
 
 
+# The profiles of the start-ups that bench/run.sh makes, alone and with a file.
+bench_profiles = ('callgrind.startup.noisecalc.1', 'callgrind.startup.file.1')
+
+
+def demangled(symbols):
+    """The names of the symbols as c++filt (and callgrind) write them."""
+    return subprocess.run(['c++filt'], input='\n'.join(symbols), capture_output=True, text=True,
+                          check=True).stdout.split('\n')[:len(symbols)]
+
+
 def check(build):
-    """Tells whether the list still holds every function that the
-    benchmark's start-ups under callgrind ran (their profiles in BUILD)."""
+    """Tells whether the list still holds the section of every function that
+    the benchmark's start-ups under callgrind ran (their profiles in BUILD)."""
     program = os.path.join(build, 'main', 'noisecalc')
-    ran = []
-    for profile in ('callgrind.startup.noisecalc.1', 'callgrind.startup.file.1'):
+    sections = sections_of_functions(build)
+    symbols = list(sections)
+    by_demangled = dict(zip(demangled(symbols), symbols))
+    with open(os.path.join(top, 'tools', 'startup-sections.txt')) as lines:
+        listed = {line.strip() for line in lines}
+    ran, missing = set(), set()
+    for profile in bench_profiles:
         for name in executed_functions(os.path.join(build, profile), program):
-            if name not in ran and not name.startswith('0x') and name != '(below main)':
-                ran.append(name)
-    with open(os.path.join(top, 'tools', 'startup-sections.txt')) as listed:
-        symbols = [re.sub(r'^\.text\.(startup\.|unlikely\.|hot\.|exit\.)?', '', line.strip())
-                   for line in listed if line.strip()]
-    # The profiles name functions as c++filt writes them.
-    names = set(subprocess.run(['c++filt'], input='\n'.join(symbols), capture_output=True, text=True,
-                               check=True).stdout.split('\n'))
-    missing = [name for name in ran if name not in names]
+            symbol = by_demangled.get(name)
+            own = [section for section in sections.get(symbol, ()) if section.startswith('.text.')]
+            if not own:
+                continue  # not in the build's objects: the start-up files, the C library's
+            ran.add(symbol)
+            if not any(section in listed for section in own):
+                missing.add(symbol)
     if missing:
         print('tools/startup-sections.txt: %d of the %d functions that the start-ups ran are not listed '
               '(renamed or new); python3 tools/startup_sections.py lists them again' % (len(missing), len(ran)))
@@ -123,6 +137,18 @@ def main():
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
             names += [name for name in executed_functions(profile, program) if name not in names]
     sections = sections_of_functions(build)
+    # What the benchmark's own start-ups ran as well, when their profiles
+    # are there (they name functions as c++filt writes them): a start-up
+    # may now and then run a function that another does not.
+    symbols = list(sections)
+    by_demangled = dict(zip(demangled(symbols), symbols))
+    for profile in bench_profiles:
+        path = os.path.join(build, profile)
+        if os.path.exists(path):
+            for name in executed_functions(path, program):
+                symbol = by_demangled.get(name)
+                if symbol and symbol not in names:
+                    names.append(symbol)
     ordered = []
     for name in names:
         for section in sorted(sections.get(name, ())):
