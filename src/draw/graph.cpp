@@ -498,15 +498,16 @@ void fill_runs_in_bands(cairo_t* cr, const point_runs& runs, double width)
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     }
+    constexpr double narrowest_band = 256, most_bands = 16;
     const double reach = width + 2; // how far the line's outline goes past its points
-    if (!(right - left > 384)) {
+    if (!(right - left > 1.5 * narrowest_band)) {
         fill_runs(cr, runs, width);
         return;
     }
     top = std::floor(top - reach);
     bottom = std::ceil(bottom + reach);
     const double first = std::floor(left - reach), last = std::ceil(right + reach);
-    const double band_width = std::max(256.0, std::ceil((last - first) / 16));
+    const double band_width = std::max(narrowest_band, std::ceil((last - first) / most_bands));
     for (double from = first; from < last; from += band_width) {
         const double to = std::min(last, from + band_width);
         cairo_save(cr);
@@ -1627,24 +1628,24 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     // Into the graph as last drawn, clipped to all the boxes at once (there
     // are no curves here): each thing over them (a marker, a figure, the
     // readout) is drawn once, not once for every box it touches. Made
-    // whole, the first time.
-    const bool new_frame = !kept.frame;
-    if (new_frame)
+    // whole over a new ground (the first time among them), whatever the
+    // surface is given of it.
+    if (!kept.frame)
         kept.frame = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
     cairo_t* frame = cairo_create(kept.frame);
     text_writer frame_text(frame, look, &kept.texts);
     for (const box& b : changed) {
         kept.changed.push_back({static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.width),
                                 static_cast<int>(b.height)});
-        if (!new_frame)
+        if (!all)
             cairo_rectangle(frame, b.left, b.top, b.width, b.height);
     }
-    if (new_frame || !changed.empty()) {
-        if (!new_frame)
+    if (all || !changed.empty()) {
+        if (!all)
             cairo_clip(frame);
         cairo_set_source_surface(frame, kept.plot, 0, 0);
         cairo_paint(frame);
-        draw_within(frame, frame_text, drawn, all || new_frame ? nullptr : &changed);
+        draw_within(frame, frame_text, drawn, all ? nullptr : &changed);
     }
     cairo_destroy(frame);
     // Then laid on the surface in one go, so that a window never shows a
