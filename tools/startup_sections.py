@@ -92,26 +92,42 @@ def demangled(symbols):
                           check=True).stdout.split('\n')[:len(symbols)]
 
 
+def ran_in_bench(build, program, sections):
+    """The symbols of the build's functions that the benchmark's own
+    start-ups under callgrind ran, from their profiles in BUILD where they
+    are there (they name functions as c++filt writes them)."""
+    symbols = list(sections)
+    by_demangled = dict(zip(demangled(symbols), symbols))
+    ran = []
+    for profile in bench_profiles:
+        path = os.path.join(build, profile)
+        if os.path.exists(path):
+            for name in executed_functions(path, program):
+                symbol = by_demangled.get(name)
+                if symbol and symbol not in ran:
+                    ran.append(symbol)
+    return ran
+
+
+def own_sections(sections, symbol):
+    """The sections of a function that the linker can place: its own, not
+    the plain .text of an object compiled without function sections."""
+    return sorted(section for section in sections.get(symbol, ()) if section.startswith('.text.'))
+
+
 def check(build):
     """Tells whether the list still holds the section of every function that
     the benchmark's start-ups under callgrind ran (their profiles in BUILD)."""
     program = os.path.join(build, 'main', 'noisecalc')
     sections = sections_of_functions(build)
-    symbols = list(sections)
-    by_demangled = dict(zip(demangled(symbols), symbols))
     with open(os.path.join(top, 'tools', 'startup-sections.txt')) as lines:
         listed = {line.strip() for line in lines}
-    ran, missing = set(), set()
-    for profile in bench_profiles:
-        for name in executed_functions(os.path.join(build, profile), program):
-            symbol = by_demangled.get(name)
-            own = [section for section in sections.get(symbol, ()) if section.startswith('.text.')]
-            if not own:
-                continue  # not in the build's objects: the start-up files, the C library's
-            ran.add(symbol)
-            if not any(section in listed for section in own):
-                missing.add(symbol)
-    if missing:
+    ran = [symbol for symbol in ran_in_bench(build, program, sections) if own_sections(sections, symbol)]
+    missing = [symbol for symbol in ran
+               if not any(section in listed for section in own_sections(sections, symbol))]
+    if not ran:
+        print('tools/startup-sections.txt: no profiles of the benchmark\'s start-ups in %s to check it with' % build)
+    elif missing:
         print('tools/startup-sections.txt: %d of the %d functions that the start-ups ran are not listed '
               '(renamed or new); python3 tools/startup_sections.py lists them again' % (len(missing), len(ran)))
     else:
@@ -137,24 +153,13 @@ def main():
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
             names += [name for name in executed_functions(profile, program) if name not in names]
     sections = sections_of_functions(build)
-    # What the benchmark's own start-ups ran as well, when their profiles
-    # are there (they name functions as c++filt writes them): a start-up
-    # may now and then run a function that another does not.
-    symbols = list(sections)
-    by_demangled = dict(zip(demangled(symbols), symbols))
-    for profile in bench_profiles:
-        path = os.path.join(build, profile)
-        if os.path.exists(path):
-            for name in executed_functions(path, program):
-                symbol = by_demangled.get(name)
-                if symbol and symbol not in names:
-                    names.append(symbol)
+    # What the benchmark's own start-ups ran as well: a start-up may now and
+    # then run a function that another does not.
+    names += [symbol for symbol in ran_in_bench(build, program, sections) if symbol not in names]
     ordered = []
     for name in names:
-        for section in sorted(sections.get(name, ())):
-            # Only a function's own section can be placed; the plain .text
-            # of an object compiled without function sections cannot.
-            if section.startswith('.text.') and section not in ordered:
+        for section in own_sections(sections, name):
+            if section not in ordered:
                 ordered.append(section)
     # Sorted, so that the list changes only where what the start-up runs
     # changed: their order among themselves matters little, together.
