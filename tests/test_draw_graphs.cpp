@@ -499,6 +499,25 @@ TEST(PageGraphs, ACurveThatMovesUpOrDownLooksAsDrawnAnew)
                                   });
 }
 
+// On a graph as wide as the window's, a curve that moves a little is drawn
+// anew in a chain of boxes along it, not in one box around most of the
+// graph.
+TEST(PageGraphs, ACurveThatMovesALittleIsDrawnAnewAlongItself)
+{
+    wind::inputs in;
+    const std::vector<kept_step<wind::inputs>> steps = {
+        {"opening", [](wind::inputs&) {}, 1.0},
+        {"more power", [](wind::inputs& i) { i.wt_electricalpower = 3000; }, 0.12},
+        {"less power", [](wind::inputs& i) { i.wt_electricalpower = 2000; }, 0.12},
+        {"more power again", [](wind::inputs& i) { i.wt_electricalpower = 3000; }, 0.12},
+    };
+    expect_kept_drawings_as_whole(in, steps, 1070, 330,
+                                  [](cairo_t* cr, int width, int height, const wind::inputs& i, graph_cache* cache) {
+                                      draw_wind_graph(cr, width, height, i, wind::compute(i), nullptr, graph_look{},
+                                                      cache);
+                                  });
+}
+
 // A bar whose level changes is drawn anew only about its end, beside its
 // figures and those of the cumulative bar; the graph ends looking as a
 // drawing of all of it does.

@@ -816,46 +816,35 @@ std::vector<box> changes_between(const std::vector<scene_item>& before, const st
 }
 
 // Boxes that overlap one another joined into the box around both, where
-// that box is not much larger than the two: what is left overlaps nothing
-// else, so that nothing is drawn twice, and a change along a curve stays a
-// chain of small boxes rather than the box around all of it.
+// that box adds little to what the two cover: at most a quarter of the
+// smaller one. A thing that moved a little becomes one box around where it
+// was and where it is, and a change along a curve stays a chain of boxes,
+// one for each piece, rather than growing into the box around all of it.
+// What is left may overlap a little at the ends; it is drawn there twice,
+// alike.
 std::vector<box> merged(std::vector<box> boxes)
 {
-    const auto around = [](const box& a, const box& b) {
-        const double left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-        return box{left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
-    };
-    // Each pass joins two boxes or cuts one down; the passes are bounded all
-    // the same.
+    const auto area = [](const box& b) { return b.width * b.height; };
     bool joined = true;
-    for (int pass = 0; joined && pass < 4096; ++pass) {
+    while (joined) { // each join takes one box away
         joined = false;
-        for (std::size_t i = 0; i < boxes.size() && !joined; ++i)
-            for (std::size_t j = i + 1; j < boxes.size() && !joined; ++j) {
-                if (!boxes[i].overlaps(boxes[j]))
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const box& a = boxes[i];
+                const box& b = boxes[j];
+                if (!a.overlaps(b))
                     continue;
-                const box both = around(boxes[i], boxes[j]);
-                const double area = boxes[i].width * boxes[i].height + boxes[j].width * boxes[j].height;
-                if (both.width * both.height > 1.5 * area) {
-                    // Too loose to join: the second keeps only what lies
-                    // outside the first, as up to four boxes.
-                    const box a = boxes[i], b = boxes[j];
-                    std::vector<box> rest;
-                    if (b.top < a.top)
-                        rest.push_back({b.left, b.top, b.width, a.top - b.top});
-                    if (b.bottom() > a.bottom())
-                        rest.push_back({b.left, a.bottom(), b.width, b.bottom() - a.bottom()});
-                    const double top = std::max(a.top, b.top), bottom = std::min(a.bottom(), b.bottom());
-                    if (b.left < a.left)
-                        rest.push_back({b.left, top, a.left - b.left, bottom - top});
-                    if (b.right() > a.right())
-                        rest.push_back({a.right(), top, b.right() - a.right(), bottom - top});
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                    boxes.insert(boxes.end(), rest.begin(), rest.end());
-                } else {
-                    boxes[i] = both;
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                }
+                const double left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+                const box both{left, top, std::max(a.right(), b.right()) - left,
+                               std::max(a.bottom(), b.bottom()) - top};
+                const double common = (std::min(a.right(), b.right()) - std::max(a.left, b.left)) *
+                                      (std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top));
+                const double added = area(both) - (area(a) + area(b) - common);
+                if (added > std::min(area(a), area(b)) / 4)
+                    continue;
+                boxes[i] = both;
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                j = i; // the grown box against all after it again
                 joined = true;
             }
     }
