@@ -1442,20 +1442,20 @@ std::optional<graph_memory::curve_coverage> coverage_of(cairo_t* cr, const plott
     return kept;
 }
 
-// Lays `curve` into the box `within`, where its pieces have the boxes
+// Lays `curve` into the boxes `within`, where its pieces have the boxes
 // `pieces`, from the kept coverage of a curve with the same course, drawn at
 // most a little higher or lower by whole pixels, in place of rasterizing it
 // again (most of the cost of drawing a curve that moved, on a screen); a
 // coverage is made for a curve that has none. Away from where the plot's
 // edge cut the curve off, this lays the same pixels as filling its pieces
 // does. False, with nothing drawn, where it cannot serve.
-bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curve, const box& within,
+bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curve, const std::vector<box>& within,
                     const std::vector<box>& pieces)
 {
     constexpr std::size_t most_kept = 6;
     const double near = curve.width / 2 + 3;
     for (std::size_t k = 0; k + 1 < curve.cuts.size(); k += 2)
-        if (within.overlaps({curve.cuts[k] - near, curve.cuts[k + 1] - near, 2 * near, 2 * near}))
+        if (overlaps_any(within, {curve.cuts[k] - near, curve.cuts[k + 1] - near, 2 * near, 2 * near}))
             return false;
     const graph_memory::curve_coverage* coverage = nullptr;
     double down = 0;
@@ -1582,23 +1582,21 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
             kept.plot =
                 cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
         cairo_t* layer = cairo_create(kept.plot);
-        const std::vector<box> everything{{0, 0, width, height}};
-        // Box by box, each a plain rectangle to clip to: Cairo draws a curve
-        // clipped to one rectangle many times faster than clipped to several.
-        for (const box& b : whole ? everything : merged(replotted)) {
-            cairo_save(layer);
+        // All boxes at once: each thing is drawn once, however many boxes
+        // it touches (every drawing costs the display a request, whatever
+        // its size), and a curve that moved is laid from its kept coverage.
+        const std::vector<box> boxes = whole ? std::vector<box>{} : merged(replotted);
+        for (const box& b : boxes)
             cairo_rectangle(layer, std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1,
                             std::ceil(b.height) + 1);
+        if (!whole)
             cairo_clip(layer);
-            cairo_set_source_surface(layer, kept.ground, 0, 0);
-            cairo_paint(layer);
-            const std::vector<box> only{b};
-            const curve_layer lay_curve = [&](int c, const std::vector<box>& pieces) {
-                return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], b, pieces);
-            };
-            draw_within(layer, text, plotted, whole ? nullptr : &only, whole ? nullptr : &lay_curve);
-            cairo_restore(layer);
-        }
+        cairo_set_source_surface(layer, kept.ground, 0, 0);
+        cairo_paint(layer);
+        const curve_layer lay_curve = [&](int c, const std::vector<box>& pieces) {
+            return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], boxes, pieces);
+        };
+        draw_within(layer, text, plotted, whole ? nullptr : &boxes, whole ? nullptr : &lay_curve);
         cairo_destroy(layer);
     }
     kept.plotted = plotted.take();
