@@ -542,6 +542,87 @@ void fill_runs_in_bands(cairo_t* cr, const point_runs& runs, double width)
     }
 }
 
+// A point in a white ring: two fills of circles flattened coarsely, cheaper
+// than a stroke and fine circles, and the same at this size.
+void fill_dot(cairo_t* cr, double x, double y, double radius, const graph_colour& colour)
+{
+    cairo_save(cr);
+    cairo_set_tolerance(cr, 0.25);
+    cairo_new_path(cr);
+    cairo_arc(cr, safe(x), safe(y), radius + 1, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_arc(cr, safe(x), safe(y), radius, 0, 2 * M_PI);
+    set_colour(cr, colour);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// Dots filled once each into a small picture like the surface drawn on, by
+// colour, radius and where the centre lies within its pixel, and laid from
+// there: a dot filled anew costs the display two circles to rasterize, a
+// kept one a copy of a few pixels. Laid on whole pixels, a kept dot covers
+// the pixels that filling it there does.
+class dot_stamps {
+public:
+    dot_stamps() = default;
+    dot_stamps(const dot_stamps&) = delete;
+    dot_stamps& operator=(const dot_stamps&) = delete;
+    ~dot_stamps() { forget(); }
+
+    void forget()
+    {
+        for (stamp& s : stamps_)
+            cairo_surface_destroy(s.surface);
+        stamps_.clear();
+    }
+
+    // Lays the dot at (x, y) on `cr`, which draws in the surface's own
+    // pixels; false, with nothing drawn, where no stamp can be made.
+    bool lay(cairo_t* cr, double x, double y, double radius, const graph_colour& colour)
+    {
+        constexpr std::size_t most_kept = 48;
+        if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6 && radius > 0 && radius < 64))
+            return false;
+        const double left = std::floor(x), top = std::floor(y);
+        const double dx = x - left, dy = y - top;
+        const int margin = static_cast<int>(std::ceil(radius)) + 3, side = 2 * margin + 1;
+        const stamp* found = nullptr;
+        for (const stamp& s : stamps_)
+            if (same_colour(s.colour, colour) && s.radius == radius && s.dx == dx && s.dy == dy)
+                found = &s;
+        if (!found) {
+            cairo_surface_t* surface =
+                cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA, side, side);
+            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(surface);
+                return false;
+            }
+            cairo_t* on = cairo_create(surface);
+            fill_dot(on, margin + dx, margin + dy, radius, colour);
+            cairo_destroy(on);
+            if (stamps_.size() >= most_kept) {
+                cairo_surface_destroy(stamps_.front().surface);
+                stamps_.erase(stamps_.begin());
+            }
+            stamps_.push_back({colour, radius, dx, dy, surface});
+            found = &stamps_.back();
+        }
+        cairo_set_source_surface(cr, found->surface, left - margin, top - margin);
+        cairo_rectangle(cr, left - margin, top - margin, side, side);
+        cairo_fill(cr);
+        return true;
+    }
+
+private:
+    struct stamp {
+        graph_colour colour;
+        double radius, dx, dy;
+        cairo_surface_t* surface;
+    };
+    std::vector<stamp> stamps_;
+};
+
 // Lays a curve of a scene, given its number and the boxes of its pieces to
 // draw, in place of filling them; false where it cannot.
 using curve_layer = std::function<bool(int, const std::vector<box>&)>;
@@ -597,10 +678,14 @@ public:
         add(std::move(item));
     }
 
-    // A point in a white ring.
+    // A point in a white ring, its centre on a quarter of a pixel: a dot
+    // that moves then mostly lands where one was drawn before, whose stamp
+    // serves.
     void dot(double x, double y, double radius, const graph_colour& colour)
     {
         scene_item item{scene_item::kind::dot, colour};
+        x = std::round(x * 4) / 4;
+        y = std::round(y * 4) / 4;
         item.numbers = {x, y, radius};
         item.covers = {x - radius - 3, y - radius - 3, 2 * radius + 6, 2 * radius + 6};
         add(std::move(item));
@@ -627,9 +712,10 @@ public:
 
     // Draws every thing, or only those that touch one of the boxes. A
     // curve is laid by `lay_curve` (given its number and the boxes of its
-    // pieces drawn) where that can lay it, instead of filled from its pieces.
-    void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only,
-              const curve_layer* lay_curve = nullptr) const
+    // pieces drawn) where that can lay it, instead of filled from its
+    // pieces; a dot from `stamps`, when given.
+    void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only, const curve_layer* lay_curve = nullptr,
+              dot_stamps* stamps = nullptr) const
     {
         enum : char { not_yet, laid, filled };
         std::vector<char> curve_drawn(lay_curve ? curves_.size() : 0, not_yet);
@@ -684,7 +770,7 @@ public:
                 continue;
             }
             fill_line();
-            draw_item(cr, text, item, only);
+            draw_item(cr, text, item, only, stamps);
         }
         fill_line();
     }
@@ -704,7 +790,8 @@ private:
 
     // Of many rectangles (the dashes of a line across the graph) only those
     // near one of the boxes, when given: the rest lie outside what is drawn.
-    static void draw_item(cairo_t* cr, text_writer& text, const scene_item& item, const std::vector<box>* only)
+    static void draw_item(cairo_t* cr, text_writer& text, const scene_item& item, const std::vector<box>* only,
+                          dot_stamps* stamps)
     {
         const std::vector<double>& n = item.numbers;
         switch (item.what) {
@@ -721,18 +808,8 @@ private:
         case scene_item::kind::line: // stroked by draw()
             break;
         case scene_item::kind::dot:
-            // Two fills of circles flattened coarsely: cheaper than a stroke
-            // and fine circles, and the same at this size.
-            cairo_save(cr);
-            cairo_set_tolerance(cr, 0.25);
-            cairo_new_path(cr);
-            cairo_arc(cr, safe(n[0]), safe(n[1]), n[2] + 1, 0, 2 * M_PI);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_fill(cr);
-            cairo_arc(cr, safe(n[0]), safe(n[1]), n[2], 0, 2 * M_PI);
-            set_colour(cr, item.colour);
-            cairo_fill(cr);
-            cairo_restore(cr);
+            if (!(stamps && stamps->lay(cr, n[0], n[1], n[2], item.colour)))
+                fill_dot(cr, n[0], n[1], n[2], item.colour);
             break;
         case scene_item::kind::text:
             if (item.patched) {
@@ -1322,6 +1399,7 @@ struct graph_memory {
         double reach = 0;           // how far up or down it may be laid
     };
     std::vector<curve_coverage> coverages;
+    dot_stamps dots;
 
     graph_memory() = default;
     graph_memory(const graph_memory&) = delete;
@@ -1508,13 +1586,13 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                       scene& drawn, text_writer& text, const box* within)
 {
     const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only,
-                                 const curve_layer* lay_curve = nullptr) {
+                                 const curve_layer* lay_curve = nullptr, dot_stamps* stamps = nullptr) {
         cairo_save(on);
         if (within) {
             cairo_rectangle(on, within->left, within->top, within->width, within->height);
             cairo_clip(on);
         }
-        things.draw(on, writer, only, lay_curve);
+        things.draw(on, writer, only, lay_curve, stamps);
         cairo_restore(on);
     };
     if (!cache) {
@@ -1559,6 +1637,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         ++kept.grounds_drawn;
         // Made on the surface of another size or device, or for axes gone.
         kept.forget_coverages();
+        kept.dots.forget();
     }
     // Where what is plotted changed: drawn anew in the plotted layer, and
     // laid on the surface with the rest.
@@ -1632,7 +1711,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
             cairo_clip(frame);
         cairo_set_source_surface(frame, kept.plot, 0, 0);
         cairo_paint(frame);
-        draw_within(frame, frame_text, drawn, all ? nullptr : &changed);
+        draw_within(frame, frame_text, drawn, all ? nullptr : &changed, nullptr, &kept.dots);
     }
     cairo_destroy(frame);
     // Then laid on the surface in one go, so that a window never shows a
