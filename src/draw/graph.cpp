@@ -1520,8 +1520,9 @@ std::optional<graph_memory::curve_coverage> coverage_of(cairo_t* cr, const plott
     return kept;
 }
 
-// Lays `curve` into the boxes `within`, where its pieces have the boxes
-// `pieces`, from the kept coverage of a curve with the same course, drawn at
+// Lays `curve` into the boxes `within` (on whole pixels, each drawn anew
+// from the ground) that its pieces reach, where its pieces have the boxes
+// `pieces`, in place of the clip of `cr`, from the kept coverage of a curve with the same course, drawn at
 // most a little higher or lower by whole pixels, in place of rasterizing it
 // again (most of the cost of drawing a curve that moved, on a screen); a
 // coverage is made for a curve that has none. Away from where the plot's
@@ -1554,19 +1555,38 @@ bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curv
         memory.coverages.push_back(std::move(*made));
         coverage = &memory.coverages.back();
     }
+    // Only in the boxes that its pieces reach, within its plot: one clip
+    // of a few rectangles, made here rather than by Cairo intersecting
+    // clips.
     const box& area = curve.area;
     cairo_save(cr);
-    cairo_rectangle(cr, area.left - 2, area.top - 2, area.width + 4, area.height + 4);
-    cairo_clip(cr);
-    // Only about the pieces, in whole pixels: the rest of the box has none
-    // of the curve, and laying it costs as much as where the curve is.
-    for (const box& p : pieces) {
-        const double left = std::floor(p.left), top = std::floor(p.top);
-        cairo_rectangle(cr, left, top, std::ceil(p.right()) - left, std::ceil(p.bottom()) - top);
+    cairo_reset_clip(cr);
+    bool any = false;
+    for (const box& b : within) {
+        // Within the box, about the pieces that reach into it, in whole
+        // pixels.
+        double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+        for (const box& p : pieces)
+            if (p.overlaps(b)) {
+                left = std::min(left, std::floor(p.left));
+                top = std::min(top, std::floor(p.top));
+                right = std::max(right, std::ceil(p.right()));
+                bottom = std::max(bottom, std::ceil(p.bottom()));
+            }
+        left = std::max({left, b.left, area.left});
+        top = std::max({top, b.top, area.top});
+        right = std::min({right, b.right(), area.right()});
+        bottom = std::min({bottom, b.bottom(), area.bottom()});
+        if (right > left && bottom > top) {
+            cairo_rectangle(cr, left, top, right - left, bottom - top);
+            any = true;
+        }
     }
-    cairo_clip(cr);
-    set_colour(cr, curve.colour);
-    cairo_mask_surface(cr, coverage->surface, coverage->left, coverage->top + down);
+    if (any) {
+        cairo_clip(cr);
+        set_colour(cr, curve.colour);
+        cairo_mask_surface(cr, coverage->surface, coverage->left, coverage->top + down);
+    }
     cairo_restore(cr);
     return true;
 }
@@ -1664,10 +1684,11 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         // All boxes at once: each thing is drawn once, however many boxes
         // it touches (every drawing costs the display a request, whatever
         // its size), and a curve that moved is laid from its kept coverage.
-        const std::vector<box> boxes = whole ? std::vector<box>{} : merged(replotted);
-        for (const box& b : boxes)
-            cairo_rectangle(layer, std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1,
-                            std::ceil(b.height) + 1);
+        std::vector<box> boxes = whole ? std::vector<box>{} : merged(replotted);
+        for (box& b : boxes) {
+            b = {std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1};
+            cairo_rectangle(layer, b.left, b.top, b.width, b.height);
+        }
         if (!whole)
             cairo_clip(layer);
         cairo_set_source_surface(layer, kept.ground, 0, 0);
