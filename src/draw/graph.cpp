@@ -892,15 +892,18 @@ std::vector<box> changes_between(const std::vector<scene_item>& before, const st
     return changed;
 }
 
-// Boxes that overlap one another joined into the box around both, where
-// that box adds little to what the two cover: at most a quarter of the
-// smaller one. A thing that moved a little becomes one box around where it
-// was and where it is, and a change along a curve stays a chain of boxes,
-// one for each piece, rather than growing into the box around all of it.
-// What is left may overlap a little at the ends; it is drawn there twice,
-// alike.
+// Boxes joined into the box around both where that adds little to what
+// the two cover: for boxes that overlap, at most a quarter of the smaller
+// one; for boxes beside one another, a few pixels for each row they share
+// (the display copies a box row by row, and a row of a box costs about as
+// much as those pixels). A thing that moved a little becomes one box around
+// where it was and where it is, a line that moved sideways one box across
+// both places, and a change along a curve stays a chain of boxes, one for
+// each piece, rather than growing into the box around all of it. What is
+// left may overlap a little at the ends; it is drawn there twice, alike.
 std::vector<box> merged(std::vector<box> boxes)
 {
+    constexpr double pixels_per_row = 16;
     const auto area = [](const box& b) { return b.width * b.height; };
     bool joined = true;
     while (joined) { // each join takes one box away
@@ -909,15 +912,16 @@ std::vector<box> merged(std::vector<box> boxes)
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 const box& a = boxes[i];
                 const box& b = boxes[j];
-                if (!a.overlaps(b))
+                const double rows = std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top);
+                const bool overlap = a.overlaps(b);
+                if (!overlap && !(rows > 0))
                     continue;
                 const double left = std::min(a.left, b.left), top = std::min(a.top, b.top);
                 const box both{left, top, std::max(a.right(), b.right()) - left,
                                std::max(a.bottom(), b.bottom()) - top};
-                const double common = (std::min(a.right(), b.right()) - std::max(a.left, b.left)) *
-                                      (std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top));
+                const double common = overlap ? (std::min(a.right(), b.right()) - std::max(a.left, b.left)) * rows : 0;
                 const double added = area(both) - (area(a) + area(b) - common);
-                if (added > std::min(area(a), area(b)) / 4)
+                if (added > std::max(overlap ? std::min(area(a), area(b)) / 4 : 0, pixels_per_row * rows))
                     continue;
                 boxes[i] = both;
                 boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
