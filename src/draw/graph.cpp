@@ -1378,9 +1378,8 @@ struct graph_memory {
     // The ground with the curves and level lines over it, and those.
     cairo_surface_t* plot = nullptr;
     std::vector<scene_item> plotted;
-    // What the last drawing laid over them, and the graph as last drawn.
+    // What the last drawing laid over them, and where it drew.
     std::vector<scene_item> scene;
-    cairo_surface_t* frame = nullptr;
     std::vector<graph_rectangle> changed;
     // Where the surface lost what was drawn there.
     std::vector<graph_rectangle> lost;
@@ -1414,8 +1413,6 @@ struct graph_memory {
             cairo_surface_destroy(ground);
         if (plot)
             cairo_surface_destroy(plot);
-        if (frame)
-            cairo_surface_destroy(frame);
         forget_coverages();
     }
 
@@ -1599,11 +1596,10 @@ bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curv
 // over that the scene (markers, figures, the readout); what is plotted and
 // the scene are clipped to `within`, when given. With a cache, the ground is
 // drawn once into a surface like the one drawn on while its key stays; the
-// ground with what is plotted is kept in another, drawn again only when
-// what is plotted changed (all of it at once: a curve drawn in one go costs
-// less than in parts); and the drawing is made only where the plotted things
-// or the scene differ from the last drawing on the same surface, which
-// still shows it.
+// ground with what is plotted is kept in another, drawn again where what
+// is plotted changed; and the drawing is made only where the plotted
+// things or the scene differ from the last drawing on the same surface,
+// which still shows it.
 void draw_over_ground(cairo_t* cr, double width, double height, const graph_look& look, graph_cache* cache,
                       const std::string& ground_key,
                       const std::function<void(cairo_t*, text_writer&)>& draw_ground, scene& plotted,
@@ -1715,41 +1711,26 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                                  [](const box& b) { return !(b.width > 0 && b.height > 0); }),
                   changed.end());
     changed = merged(std::move(changed));
+    // On the surface, clipped to all the boxes at once: the plotted layer,
+    // and over it each thing of the scene that touches a box (a marker, a
+    // figure, the readout), drawn once however many boxes it touches. The
+    // display draws them one after another in one go; a picture of the
+    // graph as last drawn, to lay in one piece, would cost each change a
+    // second copy of every box.
     kept.changed.clear();
-    // Into the graph as last drawn, clipped to all the boxes at once (there
-    // are no curves here): each thing over them (a marker, a figure, the
-    // readout) is drawn once, not once for every box it touches. Made
-    // whole over a new ground (the first time among them), whatever the
-    // surface is given of it.
-    if (!kept.frame)
-        kept.frame = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
-    cairo_t* frame = cairo_create(kept.frame);
-    text_writer frame_text(frame, look, &kept.texts);
+    cairo_save(cr);
     for (const box& b : changed) {
         kept.changed.push_back({static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.width),
                                 static_cast<int>(b.height)});
-        if (!all)
-            cairo_rectangle(frame, b.left, b.top, b.width, b.height);
+        cairo_rectangle(cr, b.left, b.top, b.width, b.height);
     }
-    if (all || !changed.empty()) {
-        if (!all)
-            cairo_clip(frame);
-        cairo_set_source_surface(frame, kept.plot, 0, 0);
-        cairo_paint(frame);
-        draw_within(frame, frame_text, drawn, all ? nullptr : &changed, nullptr, &kept.dots);
-    }
-    cairo_destroy(frame);
-    // Then laid on the surface in one go, so that a window never shows a
-    // box without what lies over it.
     if (!changed.empty()) {
-        cairo_save(cr);
-        for (const box& b : changed)
-            cairo_rectangle(cr, b.left, b.top, b.width, b.height);
         cairo_clip(cr);
-        cairo_set_source_surface(cr, kept.frame, 0, 0);
+        cairo_set_source_surface(cr, kept.plot, 0, 0);
         cairo_paint(cr);
-        cairo_restore(cr);
+        draw_within(cr, text, drawn, all ? nullptr : &changed, nullptr, &kept.dots);
     }
+    cairo_restore(cr);
     kept.scene = drawn.take();
 }
 
