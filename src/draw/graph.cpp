@@ -246,10 +246,19 @@ public:
     text_size write(const std::string& text, double x, double y, double xalign, double yalign)
     {
         const text_size size = measure(text);
-        cairo_move_to(cr_, safe(x - xalign * size.width), safe(y - yalign * size.height));
-        pango_cairo_show_layout(cr_, layout_for(text));
+        write_on(cr_, text, x - xalign * size.width, y - yalign * size.height);
         return size;
     }
+
+    // Writes text with its top left corner at (x, y) on another context
+    // like the writer's (one that draws into a picture of the same surface).
+    void write_on(cairo_t* cr, const std::string& text, double x, double y)
+    {
+        cairo_move_to(cr, safe(x), safe(y));
+        pango_cairo_show_layout(cr, layout_for(text));
+    }
+
+    const graph_look& look() const { return look_; }
 
     // Writes text turned a quarter to the left (reading upward), centred on
     // (x, y). On pixels the text is written level into a mask of its own,
@@ -558,17 +567,34 @@ void fill_dot(cairo_t* cr, double x, double y, double radius, const graph_colour
     cairo_restore(cr);
 }
 
-// Dots filled once each into a small picture like the surface drawn on, by
-// colour, radius and where the centre lies within its pixel, and laid from
-// there: a dot filled anew costs the display two circles to rasterize, a
-// kept one a copy of a few pixels. Laid on whole pixels, a kept dot covers
-// the pixels that filling it there does.
-class dot_stamps {
+// A text on a light patch of `behind`, when given, so that it reads over
+// curves and grid lines, with its top left corner at (x, y).
+void write_on_patch(cairo_t* cr, text_writer& text, const std::string& words, double x, double y,
+                    const graph_colour& colour, const graph_colour* behind)
+{
+    if (behind) {
+        const text_size size = text.measure(words);
+        set_colour(cr, *behind, 0.85);
+        cairo_rectangle(cr, safe(x - 2), safe(y), safe(size.width + 4), safe(size.height));
+        cairo_fill(cr);
+    }
+    set_colour(cr, colour);
+    text.write_on(cr, words, x, y);
+}
+
+// Dots and texts drawn once each into a small picture like the surface
+// drawn on, and laid from there when drawn again alike: a dot filled anew
+// costs the display two circles to rasterize, a text its patch and each of
+// its glyphs; a kept one costs a copy of a few pixels. A dot is kept by
+// colour, radius and where its centre lies within its pixel, a text on
+// whole pixels by its words and colours; laid on whole pixels, each covers
+// the pixels that drawing it there does.
+class stamp_set {
 public:
-    dot_stamps() = default;
-    dot_stamps(const dot_stamps&) = delete;
-    dot_stamps& operator=(const dot_stamps&) = delete;
-    ~dot_stamps() { forget(); }
+    stamp_set() = default;
+    stamp_set(const stamp_set&) = delete;
+    stamp_set& operator=(const stamp_set&) = delete;
+    ~stamp_set() { forget(); }
 
     void forget()
     {
@@ -579,47 +605,86 @@ public:
 
     // Lays the dot at (x, y) on `cr`, which draws in the surface's own
     // pixels; false, with nothing drawn, where no stamp can be made.
-    bool lay(cairo_t* cr, double x, double y, double radius, const graph_colour& colour)
+    bool lay_dot(cairo_t* cr, double x, double y, double radius, const graph_colour& colour)
     {
-        constexpr std::size_t most_kept = 48;
         if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6 && radius > 0 && radius < 64))
             return false;
         const double left = std::floor(x), top = std::floor(y);
         const double dx = x - left, dy = y - top;
         const int margin = static_cast<int>(std::ceil(radius)) + 3, side = 2 * margin + 1;
+        std::string key = "dot";
+        append_bytes(key, colour);
+        for (double v : {radius, dx, dy})
+            append_bytes(key, v);
+        return lay(cr, key, left - margin, top - margin, side, side,
+                   [&](cairo_t* on) { fill_dot(on, margin + dx, margin + dy, radius, colour); });
+    }
+
+    // Lays a text as write_on_patch writes it, where its corner lies on
+    // whole pixels and the text is not antialiased by the screen's colour
+    // components (a picture of its own has none to follow).
+    bool lay_text(cairo_t* cr, text_writer& text, const std::string& words, double x, double y,
+                  const graph_colour& colour, const graph_colour* behind)
+    {
+        const cairo_font_options_t* options = text.look().font_options;
+        if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6 && x == std::round(x) && y == std::round(y)) ||
+            (options && cairo_font_options_get_antialias(options) == CAIRO_ANTIALIAS_SUBPIXEL))
+            return false;
+        const text_size size = text.measure(words);
+        if (!(size.width < 4096 && size.height < 4096))
+            return false;
+        // Room for the patch and for glyphs that reach out of their box.
+        const int margin = 5;
+        const int wide = static_cast<int>(std::ceil(size.width)) + 2 * margin,
+                  high = static_cast<int>(std::ceil(size.height)) + 2 * margin;
+        std::string key = "text" + words + "|";
+        append_bytes(key, colour);
+        if (behind)
+            append_bytes(key, *behind);
+        return lay(cr, key, x - margin, y - margin, wide, high, [&](cairo_t* on) {
+            write_on_patch(on, text, words, margin, margin, colour, behind);
+        });
+    }
+
+private:
+    struct stamp {
+        std::string key;
+        cairo_surface_t* surface;
+    };
+
+    // Lays the stamp of `key` with its top left corner at (left, top), made
+    // `wide` by `high` with `draw` when there is none.
+    template <class Draw>
+    bool lay(cairo_t* cr, const std::string& key, double left, double top, int wide, int high, Draw draw)
+    {
+        constexpr std::size_t most_kept = 64;
         const stamp* found = nullptr;
         for (const stamp& s : stamps_)
-            if (same_colour(s.colour, colour) && s.radius == radius && s.dx == dx && s.dy == dy)
+            if (s.key == key)
                 found = &s;
         if (!found) {
             cairo_surface_t* surface =
-                cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA, side, side);
+                cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA, wide, high);
             if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
                 cairo_surface_destroy(surface);
                 return false;
             }
             cairo_t* on = cairo_create(surface);
-            fill_dot(on, margin + dx, margin + dy, radius, colour);
+            draw(on);
             cairo_destroy(on);
             if (stamps_.size() >= most_kept) {
                 cairo_surface_destroy(stamps_.front().surface);
                 stamps_.erase(stamps_.begin());
             }
-            stamps_.push_back({colour, radius, dx, dy, surface});
+            stamps_.push_back({key, surface});
             found = &stamps_.back();
         }
-        cairo_set_source_surface(cr, found->surface, left - margin, top - margin);
-        cairo_rectangle(cr, left - margin, top - margin, side, side);
+        cairo_set_source_surface(cr, found->surface, left, top);
+        cairo_rectangle(cr, left, top, wide, high);
         cairo_fill(cr);
         return true;
     }
 
-private:
-    struct stamp {
-        graph_colour colour;
-        double radius, dx, dy;
-        cairo_surface_t* surface;
-    };
     std::vector<stamp> stamps_;
 };
 
@@ -692,7 +757,7 @@ public:
     }
 
     // A text with its top left corner at `where`, on a light patch of
-    // `behind` when given, so that it reads over curves and grid lines.
+    // `behind` when given (see write_on_patch).
     void text(const std::string& words, const box& where, const graph_colour& colour,
               const graph_colour* behind = nullptr)
     {
@@ -715,7 +780,7 @@ public:
     // pieces drawn) where that can lay it, instead of filled from its
     // pieces; a dot from `stamps`, when given.
     void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only, const curve_layer* lay_curve = nullptr,
-              dot_stamps* stamps = nullptr) const
+              stamp_set* stamps = nullptr) const
     {
         enum : char { not_yet, laid, filled };
         std::vector<char> curve_drawn(lay_curve ? curves_.size() : 0, not_yet);
@@ -791,7 +856,7 @@ private:
     // Of many rectangles (the dashes of a line across the graph) only those
     // near one of the boxes, when given: the rest lie outside what is drawn.
     static void draw_item(cairo_t* cr, text_writer& text, const scene_item& item, const std::vector<box>* only,
-                          dot_stamps* stamps)
+                          stamp_set* stamps)
     {
         const std::vector<double>& n = item.numbers;
         switch (item.what) {
@@ -808,19 +873,15 @@ private:
         case scene_item::kind::line: // stroked by draw()
             break;
         case scene_item::kind::dot:
-            if (!(stamps && stamps->lay(cr, n[0], n[1], n[2], item.colour)))
+            if (!(stamps && stamps->lay_dot(cr, n[0], n[1], n[2], item.colour)))
                 fill_dot(cr, n[0], n[1], n[2], item.colour);
             break;
-        case scene_item::kind::text:
-            if (item.patched) {
-                const text_size size = text.measure(item.words);
-                set_colour(cr, item.behind, 0.85);
-                cairo_rectangle(cr, safe(n[0] - 2), safe(n[1]), safe(size.width + 4), safe(size.height));
-                cairo_fill(cr);
-            }
-            set_colour(cr, item.colour);
-            text.write(item.words, n[0], n[1], 0, 0);
+        case scene_item::kind::text: {
+            const graph_colour* behind = item.patched ? &item.behind : nullptr;
+            if (!(stamps && stamps->lay_text(cr, text, item.words, n[0], n[1], item.colour, behind)))
+                write_on_patch(cr, text, item.words, n[0], n[1], item.colour, behind);
             break;
+        }
         }
     }
 
@@ -1402,7 +1463,7 @@ struct graph_memory {
         double reach = 0;           // how far up or down it may be laid
     };
     std::vector<curve_coverage> coverages;
-    dot_stamps dots;
+    stamp_set stamps;
 
     graph_memory() = default;
     graph_memory(const graph_memory&) = delete;
@@ -1606,7 +1667,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                       scene& drawn, text_writer& text, const box* within)
 {
     const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only,
-                                 const curve_layer* lay_curve = nullptr, dot_stamps* stamps = nullptr) {
+                                 const curve_layer* lay_curve = nullptr, stamp_set* stamps = nullptr) {
         cairo_save(on);
         if (within) {
             cairo_rectangle(on, within->left, within->top, within->width, within->height);
@@ -1657,7 +1718,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         ++kept.grounds_drawn;
         // Made on the surface of another size or device, or for axes gone.
         kept.forget_coverages();
-        kept.dots.forget();
+        kept.stamps.forget();
     }
     // Where what is plotted changed: drawn anew in the plotted layer, and
     // laid on the surface with the rest.
@@ -1728,7 +1789,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         cairo_clip(cr);
         cairo_set_source_surface(cr, kept.plot, 0, 0);
         cairo_paint(cr);
-        draw_within(cr, text, drawn, all ? nullptr : &changed, nullptr, &kept.dots);
+        draw_within(cr, text, drawn, all ? nullptr : &changed, nullptr, &kept.stamps);
     }
     cairo_restore(cr);
     kept.scene = drawn.take();
