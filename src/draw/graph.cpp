@@ -774,6 +774,8 @@ public:
 
     const std::vector<scene_item>& items() const { return items_; }
     std::vector<scene_item> take() { return std::move(items_); }
+    // A thing added to a scene before, as it was.
+    void add_again(scene_item item) { items_.push_back(std::move(item)); }
 
     // Draws every thing, or only those that touch one of the boxes. A
     // curve is laid by `lay_curve` (given its number and the boxes of its
@@ -1016,13 +1018,33 @@ void walk_clipped(const std::vector<double>& xs, const std::vector<double>& ys, 
     }
 }
 
+// A curve as last added to a scene, and its pieces there.
+struct kept_curve {
+    plotted_curve curve;
+    std::vector<scene_item> pieces;
+};
+
 // The curve through the points as pieces of a few segments each, clipped to
 // the plot and broken where a point is not a number: a change redraws only
-// the pieces that moved.
+// the pieces that moved. With `kept`, a curve whose points, plot and look
+// are those added last time gets the same pieces without making them again
+// (most changes leave most curves as they are).
 void add_curve(scene& drawn, const graph_colour& colour, double width, const std::vector<double>& xs,
-               const std::vector<double>& ys, const box& area)
+               const std::vector<double>& ys, const box& area, kept_curve* kept = nullptr)
 {
     constexpr std::size_t segments_per_piece = 6;
+    if (kept && same_colour(kept->curve.colour, colour) && kept->curve.width == width && kept->curve.xs == xs &&
+        kept->curve.ys == ys && kept->curve.area.left == area.left && kept->curve.area.top == area.top &&
+        kept->curve.area.width == area.width && kept->curve.area.height == area.height) {
+        const int curve = drawn.curve(plotted_curve(kept->curve));
+        for (const scene_item& piece : kept->pieces) {
+            scene_item again = piece;
+            again.curve = curve;
+            drawn.add_again(std::move(again));
+        }
+        return;
+    }
+    const std::size_t first = drawn.items().size();
     const int curve = drawn.curve({colour, width, xs, ys, area, {}});
     std::vector<double>& cuts = drawn.curve_at(curve).cuts;
     std::vector<double> piece;
@@ -1053,6 +1075,10 @@ void add_curve(scene& drawn, const graph_colour& colour, double width, const std
         },
         finish);
     finish();
+    if (kept) {
+        kept->curve = drawn.curve_at(curve);
+        kept->pieces.assign(drawn.items().begin() + static_cast<std::ptrdiff_t>(first), drawn.items().end());
+    }
 }
 
 // Dashes down the graph, as rectangles on whole pixels.
@@ -1453,6 +1479,8 @@ struct graph_memory {
         std::vector<double> at, levels;
     };
     std::vector<samples> curves;
+    // Each curve as last added to what is plotted, by its number.
+    std::vector<kept_curve> curve_pieces;
     // The coverage of curves drawn before, alone on no ground: a curve that
     // only moved up or down is laid from one of them (see lay_kept_curve).
     struct curve_coverage {
@@ -2045,7 +2073,13 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             for (double& y : ys)
                 y += onto;
         }
-        add_curve(plotted, graph.curves[c].colour, 2.5, xs, ys, plot);
+        kept_curve* kept = nullptr;
+        if (cache) {
+            std::vector<kept_curve>& all = cache->memory().curve_pieces;
+            all.resize(graph.curves.size());
+            kept = &all[c];
+        }
+        add_curve(plotted, graph.curves[c].colour, 2.5, xs, ys, plot, kept);
     }
     // The markers: lines and points first, then their labels over them.
     label_places places({plot.left + 2, plot.top + 2, plot.width - 4, plot.height - 4});
