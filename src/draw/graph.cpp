@@ -923,12 +923,22 @@ std::optional<box> moved_end(const scene_item& before, const scene_item& now)
 // its ends.
 std::vector<box> changes_between(const std::vector<scene_item>& before, const std::vector<scene_item>& now)
 {
-    const auto unmatched = [](const std::vector<scene_item>& these, const std::vector<scene_item>& others) {
+    // What stays mostly stays in its place: the things alike at the start
+    // and at the end of both are matched in order, only those between are
+    // counted by their summaries.
+    std::size_t head = 0, tail = 0;
+    while (head < before.size() && head < now.size() && before[head].summary == now[head].summary)
+        ++head;
+    while (tail < before.size() - head && tail < now.size() - head &&
+           before[before.size() - 1 - tail].summary == now[now.size() - 1 - tail].summary)
+        ++tail;
+    const auto unmatched = [head, tail](const std::vector<scene_item>& these, const std::vector<scene_item>& others) {
         std::unordered_map<std::uint64_t, int> count;
-        for (const scene_item& item : others)
-            ++count[item.summary];
+        for (std::size_t k = head; k < others.size() - tail; ++k)
+            ++count[others[k].summary];
         std::vector<const scene_item*> left_over;
-        for (const scene_item& item : these) {
+        for (std::size_t k = head; k < these.size() - tail; ++k) {
+            const scene_item& item = these[k];
             int& left = count[item.summary];
             if (left > 0)
                 --left;
