@@ -582,13 +582,13 @@ void write_on_patch(cairo_t* cr, text_writer& text, const std::string& words, do
     text.write_on(cr, words, x, y);
 }
 
-// Dots and texts drawn once each into a small picture like the surface
-// drawn on, and laid from there when drawn again alike: a dot filled anew
-// costs the display two circles to rasterize, a text its patch and each of
-// its glyphs; a kept one costs a copy of a few pixels. A dot is kept by
-// colour, radius and where its centre lies within its pixel, a text on
-// whole pixels by its words and colours; laid on whole pixels, each covers
-// the pixels that drawing it there does.
+// Dots and texts on patches drawn once each into a small picture like the
+// surface drawn on, and laid from there when drawn again alike: a dot
+// filled anew costs the display two circles to rasterize, a text its patch
+// and each of its glyphs; a kept one costs a copy of a few pixels. A dot is
+// kept by colour, radius and where its centre lies within its pixel, a text
+// on whole pixels by its words and colours; laid on whole pixels, each
+// covers the pixels that drawing it there does.
 class stamp_set {
 public:
     stamp_set() = default;
@@ -620,14 +620,16 @@ public:
                    [&](cairo_t* on) { fill_dot(on, margin + dx, margin + dy, radius, colour); });
     }
 
-    // Lays a text as write_on_patch writes it, where its corner lies on
-    // whole pixels and the text is not antialiased by the screen's colour
-    // components (a picture of its own has none to follow).
+    // Lays a text on a patch as write_on_patch writes it, where its corner
+    // lies on whole pixels and the text is not antialiased by the screen's
+    // colour components (a picture of its own has none to follow). A text
+    // without a patch (the readout's, new at every move of the pointer)
+    // costs less written than stamped.
     bool lay_text(cairo_t* cr, text_writer& text, const std::string& words, double x, double y,
                   const graph_colour& colour, const graph_colour* behind)
     {
         const cairo_font_options_t* options = text.look().font_options;
-        if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6 && x == std::round(x) && y == std::round(y)) ||
+        if (!behind || !(std::fabs(x) < 1e6 && std::fabs(y) < 1e6 && x == std::round(x) && y == std::round(y)) ||
             (options && cairo_font_options_get_antialias(options) == CAIRO_ANTIALIAS_SUBPIXEL))
             return false;
         const text_size size = text.measure(words);
@@ -639,8 +641,7 @@ public:
                   high = static_cast<int>(std::ceil(size.height)) + 2 * margin;
         std::string key = "text" + words + "|";
         append_bytes(key, colour);
-        if (behind)
-            append_bytes(key, *behind);
+        append_bytes(key, *behind);
         return lay(cr, key, x - margin, y - margin, wide, high, [&](cairo_t* on) {
             write_on_patch(on, text, words, margin, margin, colour, behind);
         });
