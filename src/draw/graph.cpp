@@ -781,7 +781,7 @@ public:
     // Draws every thing, or only those that touch one of the boxes. A
     // curve is laid by `lay_curve` (given its number and the boxes of its
     // pieces drawn) where that can lay it, instead of filled from its
-    // pieces; a dot from `stamps`, when given.
+    // pieces; a dot or a text on a patch from `stamps`, when given.
     void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only, const curve_layer* lay_curve = nullptr,
               stamp_set* stamps = nullptr) const
     {
@@ -1621,11 +1621,11 @@ std::optional<graph_memory::curve_coverage> coverage_of(cairo_t* cr, const plott
     return kept;
 }
 
-// Lays `curve` into the boxes `within` (on whole pixels, each drawn anew
-// from the ground) that its pieces reach, where its pieces have the boxes
-// `pieces`, in place of the clip of `cr`, from the kept coverage of a curve with the same course, drawn at
-// most a little higher or lower by whole pixels, in place of rasterizing it
-// again (most of the cost of drawing a curve that moved, on a screen); a
+// Lays `curve` into those of the boxes `within` (on whole pixels, each
+// drawn anew from the ground) that its pieces reach, where its pieces have
+// the boxes `pieces`, in place of the clip of `cr`, from the kept coverage
+// of a curve with the same course, drawn at most a little higher or lower
+// by whole pixels, in place of rasterizing it again (most of the cost of drawing a curve that moved, on a screen); a
 // coverage is made for a curve that has none. Away from where the plot's
 // edge cut the curve off, this lays the same pixels as filling its pieces
 // does. False, with nothing drawn, where it cannot serve.
@@ -1724,7 +1724,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     graph_memory& kept = cache->memory();
     const int pixels_wide = static_cast<int>(std::ceil(width)), pixels_high = static_cast<int>(std::ceil(height));
     // The first drawing on a surface (the window opening, a new size) goes
-    // straight onto it: the layers below cost three pictures of the graph's
+    // straight onto it: the layers below cost two pictures of the graph's
     // size, each cleared, drawn and copied, and until something changes
     // there is nothing to draw again. The next drawing makes them and lays
     // on the surface only what changed since.
