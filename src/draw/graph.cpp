@@ -1625,10 +1625,11 @@ std::optional<graph_memory::curve_coverage> coverage_of(cairo_t* cr, const plott
 // drawn anew from the ground) that its pieces reach, where its pieces have
 // the boxes `pieces`, in place of the clip of `cr`, from the kept coverage
 // of a curve with the same course, drawn at most a little higher or lower
-// by whole pixels, in place of rasterizing it again (most of the cost of drawing a curve that moved, on a screen); a
-// coverage is made for a curve that has none. Away from where the plot's
-// edge cut the curve off, this lays the same pixels as filling its pieces
-// does. False, with nothing drawn, where it cannot serve.
+// by whole pixels, in place of rasterizing it again (most of the cost of
+// drawing a curve that moved, on a screen); a coverage is made for a curve
+// that has none. Away from where the plot's edge cut the curve off, this
+// lays the same pixels as filling its pieces does. False, with nothing
+// drawn, where it cannot serve.
 bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curve, const std::vector<box>& within,
                     const std::vector<box>& pieces)
 {
