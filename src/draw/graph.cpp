@@ -1473,9 +1473,11 @@ struct graph_memory {
     cairo_surface_t* ground = nullptr;
     std::string ground_key;
     unsigned grounds_drawn = 0;
-    // The ground with the curves and level lines over it, and those.
+    // The ground with the curves and level lines over it, and those, with a
+    // summary of all they were made from (see draw_distance_graph).
     cairo_surface_t* plot = nullptr;
     std::vector<scene_item> plotted;
+    std::optional<std::uint64_t> plotted_from;
     // What the last drawing laid over them, and where it drew.
     std::vector<scene_item> scene;
     std::vector<graph_rectangle> changed;
@@ -1693,6 +1695,18 @@ bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curv
     return true;
 }
 
+// Whether the plotted layer kept in a cache is what a drawing on the ground
+// of this key would plot from things of this summary: then the drawing
+// need not make them again (see draw_over_ground).
+bool plotted_as_kept(graph_cache* cache, const std::string& ground_key, std::optional<std::uint64_t> plotted_from)
+{
+    if (!cache)
+        return false;
+    const graph_memory& kept = cache->memory();
+    return kept.ground && kept.plot && kept.ground_key == ground_key && plotted_from &&
+           kept.plotted_from == plotted_from;
+}
+
 // Draws the ground, over it what is plotted (curves and level lines) and
 // over that the scene (markers, figures, the readout); what is plotted and
 // the scene are clipped to `within`, when given. With a cache, the ground is
@@ -1700,11 +1714,14 @@ bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curv
 // ground with what is plotted is kept in another, drawn again where what
 // is plotted changed; and the drawing is made only where the plotted
 // things or the scene differ from the last drawing on the same surface,
-// which still shows it.
+// which still shows it. With the summary of what the plotted things were
+// made from (and the same ground), a drawing whose plotted things are made
+// from the same as those kept may leave them out: they are as kept.
 void draw_over_ground(cairo_t* cr, double width, double height, const graph_look& look, graph_cache* cache,
                       const std::string& ground_key,
                       const std::function<void(cairo_t*, text_writer&)>& draw_ground, scene& plotted,
-                      scene& drawn, text_writer& text, const box* within)
+                      scene& drawn, text_writer& text, const box* within,
+                      std::optional<std::uint64_t> plotted_from = std::nullopt)
 {
     const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only,
                                  const curve_layer* lay_curve = nullptr, stamp_set* stamps = nullptr) {
@@ -1722,6 +1739,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         draw_within(cr, text, drawn, nullptr);
         return;
     }
+    const bool as_kept = plotted_as_kept(cache, ground_key, plotted_from);
     graph_memory& kept = cache->memory();
     const int pixels_wide = static_cast<int>(std::ceil(width)), pixels_high = static_cast<int>(std::ceil(height));
     // The first drawing on a surface (the window opening, a new size) goes
@@ -1736,6 +1754,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         kept.drawn_directly = true;
         kept.ground_key = ground_key;
         kept.plotted = plotted.take();
+        kept.plotted_from = plotted_from;
         kept.scene = drawn.take();
         kept.lost.clear();
         kept.changed = {{0, 0, pixels_wide, pixels_high}};
@@ -1762,8 +1781,11 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     }
     // Where what is plotted changed: drawn anew in the plotted layer, and
     // laid on the surface with the rest.
-    const std::vector<box> replotted =
-        all && !on_surface ? std::vector<box>{} : changes_between(kept.plotted, plotted.items());
+    // Plotted as kept (the caller knows it to be the same and left the
+    // scene empty): nothing to draw anew there.
+    const std::vector<box> replotted = (all && !on_surface) || as_kept
+                                           ? std::vector<box>{}
+                                           : changes_between(kept.plotted, plotted.items());
     std::vector<box> changed;
     if (all && !on_surface) {
         changed = {{0, 0, width, height}};
@@ -1800,7 +1822,10 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         draw_within(layer, text, plotted, whole ? nullptr : &boxes, whole ? nullptr : &lay_curve);
         cairo_destroy(layer);
     }
-    kept.plotted = plotted.take();
+    if (!as_kept) {
+        kept.plotted = plotted.take();
+        kept.plotted_from = plotted_from;
+    }
     // Where to draw: everything, or each box of a thing gone, come or
     // changed, in whole pixels within the graph.
     for (box& b : changed) {
@@ -2055,43 +2080,57 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     const plot_map& map = layout.map;
     const box& plot = map.area;
 
-    // What lies over the ground, within the plot.
+    // What lies over the ground, within the plot. What is plotted follows
+    // from the plot, the distances sampled and the levels of the curves and
+    // lines alone: made from the same as those a cache keeps (a change that
+    // moves only a marker), it is left as kept.
     scene plotted, drawn;
-    std::vector<double> xs;
-    xs.reserve(at.size());
-    for (double d : at)
-        xs.push_back(map.x(d));
-    for (const level_line& l : graph.lines) {
-        const double y = map.y(l.level);
-        if (!(is_finite(y) && map.on_levels(l.level)))
-            continue;
-        std::vector<double> dashes;
-        const double top = std::round(y - 1);
-        for (double x = plot.left; x < plot.right(); x += 12)
-            dashes.insert(dashes.end(), {x, top, std::min(8.0, plot.right() - x), 2});
-        plotted.rectangles(l.colour, 1, std::move(dashes));
-    }
-    for (std::size_t c = 0; c < graph.curves.size(); ++c) {
-        std::vector<double> ys;
-        ys.reserve(at.size());
-        for (double v : levels[c])
-            ys.push_back(map.y(v));
-        // On a quarter of a pixel: a curve that moves up or down keeping its
-        // course then mostly moves by whole pixels from one drawn before,
-        // whose kept coverage serves.
-        const auto first = std::find_if(ys.begin(), ys.end(), [](double y) { return std::fabs(y) < 1e6; });
-        if (first != ys.end()) {
-            const double onto = std::round(*first * 4) / 4 - *first;
-            for (double& y : ys)
-                y += onto;
+    summary_of made_from;
+    made_from.add(&map, sizeof map).add(width);
+    for (const level_line& l : graph.lines)
+        made_from.add(l.colour).add(l.level);
+    for (std::size_t c = 0; c < graph.curves.size(); ++c)
+        made_from.add(graph.curves[c].colour).add(levels[c].data(), levels[c].size() * sizeof(double));
+    const std::uint64_t plotted_from = made_from.add(static_cast<double>(graph.curves.size())).value();
+    const std::string ground_key = distance_ground_key(cr, look, graph, layout);
+    const bool replot = !plotted_as_kept(cache, ground_key, plotted_from);
+    if (replot) {
+        std::vector<double> xs;
+        xs.reserve(at.size());
+        for (double d : at)
+            xs.push_back(map.x(d));
+        for (const level_line& l : graph.lines) {
+            const double y = map.y(l.level);
+            if (!(is_finite(y) && map.on_levels(l.level)))
+                continue;
+            std::vector<double> dashes;
+            const double top = std::round(y - 1);
+            for (double x = plot.left; x < plot.right(); x += 12)
+                dashes.insert(dashes.end(), {x, top, std::min(8.0, plot.right() - x), 2});
+            plotted.rectangles(l.colour, 1, std::move(dashes));
         }
-        kept_curve* kept = nullptr;
-        if (cache) {
-            std::vector<kept_curve>& all = cache->memory().curve_pieces;
-            all.resize(graph.curves.size());
-            kept = &all[c];
+        for (std::size_t c = 0; c < graph.curves.size(); ++c) {
+            std::vector<double> ys;
+            ys.reserve(at.size());
+            for (double v : levels[c])
+                ys.push_back(map.y(v));
+            // On a quarter of a pixel: a curve that moves up or down keeping its
+            // course then mostly moves by whole pixels from one drawn before,
+            // whose kept coverage serves.
+            const auto first = std::find_if(ys.begin(), ys.end(), [](double y) { return std::fabs(y) < 1e6; });
+            if (first != ys.end()) {
+                const double onto = std::round(*first * 4) / 4 - *first;
+                for (double& y : ys)
+                    y += onto;
+            }
+            kept_curve* kept = nullptr;
+            if (cache) {
+                std::vector<kept_curve>& all = cache->memory().curve_pieces;
+                all.resize(graph.curves.size());
+                kept = &all[c];
+            }
+            add_curve(plotted, graph.curves[c].colour, 2.5, xs, ys, plot, kept);
         }
-        add_curve(plotted, graph.curves[c].colour, 2.5, xs, ys, plot, kept);
     }
     // The markers: lines and points first, then their labels over them.
     label_places places({plot.left + 2, plot.top + 2, plot.width - 4, plot.height - 4});
@@ -2197,9 +2236,9 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         add_readout(drawn, text, lines, pointer->x, pointer->y, plot);
     }
 
-    draw_over_ground(cr, width, height, look, cache, distance_ground_key(cr, look, graph, layout),
+    draw_over_ground(cr, width, height, look, cache, ground_key,
                      [&](cairo_t* on, text_writer& writer) { draw_distance_ground(on, writer, graph, layout); },
-                     plotted, drawn, text, &plot);
+                     plotted, drawn, text, &plot, plotted_from);
     cairo_restore(cr);
     return marks;
 }

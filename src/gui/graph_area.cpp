@@ -28,11 +28,14 @@ graph_area::~graph_area() { redraw_.disconnect(); }
 void graph_area::changed()
 {
     // Nothing to draw while the area is not on screen: showing it exposes
-    // all of it. Otherwise drawn once the window is laid out, just before
-    // the toolkit paints what else changed.
+    // all of it. Otherwise drawn once the window is laid out and before the
+    // toolkit paints what else changed, at the priority of an entry's
+    // redisplay of its text: a change typed or stepped into a field is
+    // drawn in the same pass of the main loop as the field itself, not in
+    // a pass of its own.
     if (!on_screen() || redraw_.connected())
         return;
-    redraw_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &graph_area::on_redraw), GDK_PRIORITY_REDRAW - 1);
+    redraw_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &graph_area::on_redraw), G_PRIORITY_HIGH_IDLE + 15);
 }
 
 bool graph_area::on_screen() const
@@ -44,11 +47,10 @@ bool graph_area::on_screen() const
 
 bool graph_area::on_redraw()
 {
-    if (on_screen()) {
+    // Sent to the display with the next pass of the main loop, which asks
+    // it for events, or with the toolkit's painting of the rest.
+    if (on_screen())
         draw(nullptr);
-        // The display draws it while the toolkit paints the rest.
-        gdk_display_flush(area_->get_display()->gobj());
-    }
     return false;
 }
 
