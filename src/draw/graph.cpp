@@ -25,7 +25,12 @@ struct graph_text_cache {
     PangoContext* context = nullptr;
     std::string look_key;
     cairo_matrix_t matrix{};
-    std::unordered_map<std::string, PangoLayout*> layouts;
+    // Each text laid out, with its size in pixels once measured.
+    struct laid_text {
+        PangoLayout* layout;
+        int width = -1, height = -1;
+    };
+    std::unordered_map<std::string, laid_text> layouts;
     // Numbers as written, by format and value, in the locale's decimal
     // point: the figures of the axes are written again at every drawing.
     std::string figures_point;
@@ -44,7 +49,7 @@ struct graph_text_cache {
     void forget()
     {
         for (auto& kept : layouts)
-            g_object_unref(kept.second);
+            g_object_unref(kept.second.layout);
         layouts.clear();
     }
 
@@ -88,6 +93,8 @@ struct graph_text_cache {
             return;
         pango_cairo_update_context(cr, context);
         matrix = now;
+        for (auto& kept : layouts)
+            kept.second.width = kept.second.height = -1;
     }
 
     const std::string& figure(const char* format, double value)
@@ -102,7 +109,7 @@ struct graph_text_cache {
         return figures.emplace(std::move(key), nc_format(format, value)).first->second;
     }
 
-    PangoLayout* layout(const std::string& text)
+    laid_text& laid(const std::string& text)
     {
         const auto found = layouts.find(text);
         if (found != layouts.end())
@@ -111,8 +118,7 @@ struct graph_text_cache {
             forget();
         PangoLayout* made = pango_layout_new(context);
         pango_layout_set_text(made, text.data(), static_cast<int>(text.size()));
-        layouts.emplace(text, made);
-        return made;
+        return layouts.emplace(text, laid_text{made}).first->second;
     }
 };
 
@@ -237,7 +243,15 @@ public:
     text_size measure(const std::string& text)
     {
         int width = 0, height = 0;
-        pango_layout_get_pixel_size(layout_for(text), &width, &height);
+        if (kept_) {
+            graph_text_cache::laid_text& kept = kept_->laid(text);
+            if (kept.width < 0)
+                pango_layout_get_pixel_size(kept.layout, &kept.width, &kept.height);
+            width = kept.width;
+            height = kept.height;
+        } else {
+            pango_layout_get_pixel_size(layout_for(text), &width, &height);
+        }
         return {static_cast<double>(width), static_cast<double>(height)};
     }
 
@@ -336,7 +350,7 @@ private:
     PangoLayout* layout_for(const std::string& text)
     {
         if (kept_)
-            return kept_->layout(text);
+            return kept_->laid(text).layout;
         if (text != current_) {
             current_ = text;
             pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
@@ -934,15 +948,21 @@ std::vector<box> changes_between(const std::vector<scene_item>& before, const st
            before[before.size() - 1 - tail].summary == now[now.size() - 1 - tail].summary)
         ++tail;
     const auto unmatched = [head, tail](const std::vector<scene_item>& these, const std::vector<scene_item>& others) {
-        std::unordered_map<std::uint64_t, int> count;
+        // The summaries of the others in order, each taken once at most.
+        std::vector<std::uint64_t> pool;
+        pool.reserve(others.size() - tail - head);
         for (std::size_t k = head; k < others.size() - tail; ++k)
-            ++count[others[k].summary];
+            pool.push_back(others[k].summary);
+        std::sort(pool.begin(), pool.end());
+        std::vector<char> taken(pool.size(), 0);
         std::vector<const scene_item*> left_over;
         for (std::size_t k = head; k < these.size() - tail; ++k) {
             const scene_item& item = these[k];
-            int& left = count[item.summary];
-            if (left > 0)
-                --left;
+            auto at = static_cast<std::size_t>(std::lower_bound(pool.begin(), pool.end(), item.summary) - pool.begin());
+            while (at < pool.size() && pool[at] == item.summary && taken[at])
+                ++at;
+            if (at < pool.size() && pool[at] == item.summary)
+                taken[at] = 1;
             else
                 left_over.push_back(&item);
         }
