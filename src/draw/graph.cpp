@@ -703,9 +703,9 @@ private:
     std::vector<stamp> stamps_;
 };
 
-// Lays a curve of a scene, given its number and the boxes of its pieces to
-// draw, in place of filling them; false where it cannot.
-using curve_layer = std::function<bool(int, const std::vector<box>&)>;
+// Lays a curve of a scene, given its number, in place of filling its
+// pieces; false where it cannot.
+using curve_layer = std::function<bool(int)>;
 
 // What a drawing lays over its ground, in order.
 class scene {
@@ -793,9 +793,9 @@ public:
     void add_again(scene_item item) { items_.push_back(std::move(item)); }
 
     // Draws every thing, or only those that touch one of the boxes. A
-    // curve is laid by `lay_curve` (given its number and the boxes of its
-    // pieces drawn) where that can lay it, instead of filled from its
-    // pieces; a dot or a text on a patch from `stamps`, when given.
+    // curve is laid by `lay_curve` (given its number) where that can lay it,
+    // instead of filled from its pieces; a dot or a text on a patch from
+    // `stamps`, when given.
     void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only, const curve_layer* lay_curve = nullptr,
               stamp_set* stamps = nullptr) const
     {
@@ -827,11 +827,7 @@ public:
                 char& drawn = curve_drawn[static_cast<std::size_t>(item.curve)];
                 if (drawn == not_yet) {
                     fill_line();
-                    std::vector<box> pieces; // a curve's pieces follow one another
-                    for (std::size_t j = i; j < items_.size() && items_[j].curve == item.curve; ++j)
-                        if (touches(items_[j]))
-                            pieces.push_back(items_[j].covers);
-                    drawn = (*lay_curve)(item.curve, pieces) ? laid : filled;
+                    drawn = (*lay_curve)(item.curve) ? laid : filled;
                 }
                 if (drawn == laid)
                     continue;
@@ -1643,17 +1639,16 @@ std::optional<graph_memory::curve_coverage> coverage_of(cairo_t* cr, const plott
     return kept;
 }
 
-// Lays `curve` into those of the boxes `within` (on whole pixels, each
-// drawn anew from the ground) that its pieces reach, where its pieces have
-// the boxes `pieces`, in place of the clip of `cr`, from the kept coverage
-// of a curve with the same course, drawn at most a little higher or lower
-// by whole pixels, in place of rasterizing it again (most of the cost of
-// drawing a curve that moved, on a screen); a coverage is made for a curve
-// that has none. Away from where the plot's edge cut the curve off, this
-// lays the same pixels as filling its pieces does. False, with nothing
-// drawn, where it cannot serve.
-bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curve, const std::vector<box>& within,
-                    const std::vector<box>& pieces)
+// Lays `curve` within the clip of `cr` (the boxes `within`, on whole
+// pixels, each drawn anew from the ground, and the plot) from the kept
+// coverage of a curve with the same course, drawn at most a little higher or
+// lower by whole pixels, in place of rasterizing it again (most of the cost
+// of drawing a curve that moved, on a screen); a coverage is made for a
+// curve that has none. Away from where the plot's edge cut the curve off,
+// this lays the same pixels as filling its pieces does: where none of them
+// reaches, the coverage is empty. False, with nothing drawn, where it cannot
+// serve.
+bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curve, const std::vector<box>& within)
 {
     constexpr std::size_t most_kept = 6;
     const double near = curve.width / 2 + 3;
@@ -1679,39 +1674,11 @@ bool lay_kept_curve(cairo_t* cr, graph_memory& memory, const plotted_curve& curv
         memory.coverages.push_back(std::move(*made));
         coverage = &memory.coverages.back();
     }
-    // Only in the boxes that its pieces reach, within its plot: one clip
-    // of a few rectangles, made here rather than by Cairo intersecting
-    // clips.
-    const box& area = curve.area;
-    cairo_save(cr);
-    cairo_reset_clip(cr);
-    bool any = false;
-    for (const box& b : within) {
-        // Within the box, about the pieces that reach into it, in whole
-        // pixels.
-        double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-        for (const box& p : pieces)
-            if (p.overlaps(b)) {
-                left = std::min(left, std::floor(p.left));
-                top = std::min(top, std::floor(p.top));
-                right = std::max(right, std::ceil(p.right()));
-                bottom = std::max(bottom, std::ceil(p.bottom()));
-            }
-        left = std::max({left, b.left, area.left});
-        top = std::max({top, b.top, area.top});
-        right = std::min({right, b.right(), area.right()});
-        bottom = std::min({bottom, b.bottom(), area.bottom()});
-        if (right > left && bottom > top) {
-            cairo_rectangle(cr, left, top, right - left, bottom - top);
-            any = true;
-        }
-    }
-    if (any) {
-        cairo_clip(cr);
-        set_colour(cr, curve.colour);
-        cairo_mask_surface(cr, coverage->surface, coverage->left, coverage->top + down);
-    }
-    cairo_restore(cr);
+    // Laid whole under the clip: a clip of its own, about its pieces,
+    // would cost the program more than the display spends on the empty
+    // parts of its coverage.
+    set_colour(cr, curve.colour);
+    cairo_mask_surface(cr, coverage->surface, coverage->left, coverage->top + down);
     return true;
 }
 
@@ -1836,8 +1803,8 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
             cairo_clip(layer);
         cairo_set_source_surface(layer, kept.ground, 0, 0);
         cairo_paint(layer);
-        const curve_layer lay_curve = [&](int c, const std::vector<box>& pieces) {
-            return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], boxes, pieces);
+        const curve_layer lay_curve = [&](int c) {
+            return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], boxes);
         };
         draw_within(layer, text, plotted, whole ? nullptr : &boxes, whole ? nullptr : &lay_curve);
         cairo_destroy(layer);
