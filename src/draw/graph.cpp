@@ -1777,14 +1777,15 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     if (all && !on_surface) {
         changed = {{0, 0, width, height}};
     } else {
-        changed = replotted;
-        const std::vector<box> over = changes_between(kept.scene, drawn.items());
-        changed.insert(changed.end(), over.begin(), over.end());
+        changed = changes_between(kept.scene, drawn.items());
         for (const graph_rectangle& r : kept.lost)
             changed.push_back({static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
                                static_cast<double>(r.height)});
     }
     kept.lost.clear();
+    // The boxes drawn anew in the plotted layer, joined, go on to the
+    // surface as they are.
+    std::vector<box> boxes = replotted;
     if (all || !kept.plot || !replotted.empty()) {
         const bool whole = all || !kept.plot;
         if (!kept.plot)
@@ -1794,7 +1795,10 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         // All boxes at once: each thing is drawn once, however many boxes
         // it touches (every drawing costs the display a request, whatever
         // its size), and a curve that moved is laid from its kept coverage.
-        std::vector<box> boxes = whole ? std::vector<box>{} : merged(replotted);
+        if (whole)
+            boxes.clear();
+        else
+            boxes = merged(std::move(boxes));
         for (box& b : boxes) {
             b = {std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1};
             cairo_rectangle(layer, b.left, b.top, b.width, b.height);
@@ -1808,7 +1812,11 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         };
         draw_within(layer, text, plotted, whole ? nullptr : &boxes, whole ? nullptr : &lay_curve);
         cairo_destroy(layer);
+        if (whole)
+            boxes = replotted;
     }
+    if (!(all && !on_surface))
+        changed.insert(changed.end(), boxes.begin(), boxes.end());
     if (!as_kept) {
         kept.plotted = plotted.take();
         kept.plotted_from = plotted_from;
