@@ -1767,9 +1767,8 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         kept.stamps.forget();
     }
     // Where what is plotted changed: drawn anew in the plotted layer, and
-    // laid on the surface with the rest.
-    // Plotted as kept (the caller knows it to be the same and left the
-    // scene empty): nothing to draw anew there.
+    // laid on the surface with the rest. Nothing where it is as kept (the
+    // caller knows it to be the same and left the scene empty).
     const std::vector<box> replotted = (all && !on_surface) || as_kept
                                            ? std::vector<box>{}
                                            : changes_between(kept.plotted, plotted.items());
@@ -1783,9 +1782,9 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                                static_cast<double>(r.height)});
     }
     kept.lost.clear();
-    // The boxes drawn anew in the plotted layer, joined, go on to the
-    // surface as they are.
-    std::vector<box> boxes = replotted;
+    // Where the plotted layer is drawn anew, joined there, which goes on to
+    // the surface as it is.
+    std::vector<box> replot_boxes = replotted;
     if (all || !kept.plot || !replotted.empty()) {
         const bool whole = all || !kept.plot;
         if (!kept.plot)
@@ -1795,28 +1794,23 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         // All boxes at once: each thing is drawn once, however many boxes
         // it touches (every drawing costs the display a request, whatever
         // its size), and a curve that moved is laid from its kept coverage.
-        if (whole)
-            boxes.clear();
-        else
-            boxes = merged(std::move(boxes));
-        for (box& b : boxes) {
-            b = {std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1};
-            cairo_rectangle(layer, b.left, b.top, b.width, b.height);
-        }
-        if (!whole)
+        if (!whole) {
+            replot_boxes = merged(std::move(replot_boxes));
+            for (box& b : replot_boxes) {
+                b = {std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1};
+                cairo_rectangle(layer, b.left, b.top, b.width, b.height);
+            }
             cairo_clip(layer);
+        }
         cairo_set_source_surface(layer, kept.ground, 0, 0);
         cairo_paint(layer);
         const curve_layer lay_curve = [&](int c) {
-            return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], boxes);
+            return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], replot_boxes);
         };
-        draw_within(layer, text, plotted, whole ? nullptr : &boxes, whole ? nullptr : &lay_curve);
+        draw_within(layer, text, plotted, whole ? nullptr : &replot_boxes, whole ? nullptr : &lay_curve);
         cairo_destroy(layer);
-        if (whole)
-            boxes = replotted;
     }
-    if (!(all && !on_surface))
-        changed.insert(changed.end(), boxes.begin(), boxes.end());
+    changed.insert(changed.end(), replot_boxes.begin(), replot_boxes.end());
     if (!as_kept) {
         kept.plotted = plotted.take();
         kept.plotted_from = plotted_from;
