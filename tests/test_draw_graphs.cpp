@@ -518,6 +518,46 @@ TEST(PageGraphs, ACurveThatMovesALittleIsDrawnAnewAlongItself)
                                   });
 }
 
+// A curve that moved is drawn straight onto the surface; what the window
+// later takes from the kept layers (about a marker that moves across the
+// curve's old and new course, or where the window was uncovered) still
+// shows the curve where it is now, and never where it was.
+TEST(PageGraphs, WhatIsTakenFromTheKeptLayersShowsTheCurvesAsTheyAre)
+{
+    constexpr int width = 640, height = 360;
+    canvas kept(width, height), whole(width, height);
+    graph_cache cache;
+    wind::inputs in;
+    const auto draw_both = [&](const char* what, double most_changed) {
+        const wind::results out = wind::compute(in);
+        draw_wind_graph(kept.cr(), width, height, in, out, nullptr, graph_look{}, &cache);
+        draw_wind_graph(whole.cr(), width, height, in, out, nullptr);
+        expect_drawn_anew_at_most(kept, whole, cache, most_changed, width, height, what);
+    };
+    draw_both("opening", 1.0);
+    draw_both("kept apart", 0.0);
+    in.wt_soundpower_1 += 6;
+    draw_both("section 1 louder", 0.6);
+    in.wt_distance_1 = 20;
+    draw_both("section 1's marker moved across its curve", 0.2);
+    in.wt_soundpower_1 -= 3;
+    draw_both("section 1 quieter", 0.6);
+    in.wt_soundpower_1 -= 3;
+    draw_both("section 1 as at first", 0.6);
+    for (int k = 0; k < 12; ++k) {
+        in.wt_electricalpower = k % 2 ? 2000 : 3000;
+        draw_both("section 3 back and forth", 0.6);
+    }
+    in.wt_distance_3 = 50;
+    draw_both("section 3's marker moved across its curve", 0.2);
+    cairo_save(kept.cr());
+    cairo_set_source_rgb(kept.cr(), 0, 0, 0);
+    cairo_paint(kept.cr());
+    cairo_restore(kept.cr());
+    cache.lost({0, 0, width, height});
+    draw_both("all of it lost", 1.0);
+}
+
 // A bar whose level changes is drawn anew only about its end, beside its
 // figures and those of the cumulative bar; the graph ends looking as a
 // drawing of all of it does.

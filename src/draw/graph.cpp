@@ -1482,6 +1482,10 @@ distance_range distance_axis(const std::vector<double>& marked)
     return axis;
 }
 
+// What is plotted, under a name of its own for the memory below (whose
+// last scene is a member named so).
+using plotted_scene = scene;
+
 // What a graph kept in a cache keeps: its texts laid out, its ground drawn,
 // what its last drawing laid over the ground, and where that drawing drew.
 struct graph_memory {
@@ -1492,8 +1496,12 @@ struct graph_memory {
     // The ground with the curves and level lines over it, and those, with a
     // summary of all they were made from (see draw_distance_graph).
     cairo_surface_t* plot = nullptr;
-    std::vector<scene_item> plotted;
+    plotted_scene plotted;
     std::optional<std::uint64_t> plotted_from;
+    // Where what is plotted changed and was drawn straight onto the surface
+    // (see draw_over_ground): there the layer still shows what was plotted
+    // before, until a drawing takes from it.
+    std::vector<box> plot_behind;
     // What the last drawing laid over them, and where it drew.
     std::vector<scene_item> scene;
     std::vector<graph_rectangle> changed;
@@ -1698,12 +1706,13 @@ bool plotted_as_kept(graph_cache* cache, const std::string& ground_key, std::opt
 // over that the scene (markers, figures, the readout); what is plotted and
 // the scene are clipped to `within`, when given. With a cache, the ground is
 // drawn once into a surface like the one drawn on while its key stays; the
-// ground with what is plotted is kept in another, drawn again where what
-// is plotted changed; and the drawing is made only where the plotted
-// things or the scene differ from the last drawing on the same surface,
-// which still shows it. With the summary of what the plotted things were
-// made from (and the same ground), a drawing whose plotted things are made
-// from the same as those kept may leave them out: they are as kept.
+// ground with what is plotted is kept in another, from which a drawing that
+// leaves what is plotted as it was lays it; and the drawing is made only
+// where the plotted things or the scene differ from the last drawing on the
+// same surface, which still shows it. With the summary of what the plotted
+// things were made from (and the same ground), a drawing whose plotted
+// things are made from the same as those kept may leave them out: they are
+// as kept.
 void draw_over_ground(cairo_t* cr, double width, double height, const graph_look& look, graph_cache* cache,
                       const std::string& ground_key,
                       const std::function<void(cairo_t*, text_writer&)>& draw_ground, scene& plotted,
@@ -1740,7 +1749,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         draw_within(cr, text, drawn, nullptr);
         kept.drawn_directly = true;
         kept.ground_key = ground_key;
-        kept.plotted = plotted.take();
+        kept.plotted = std::move(plotted);
         kept.plotted_from = plotted_from;
         kept.scene = drawn.take();
         kept.lost.clear();
@@ -1766,12 +1775,11 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         kept.forget_coverages();
         kept.stamps.forget();
     }
-    // Where what is plotted changed: drawn anew in the plotted layer, and
-    // laid on the surface with the rest. Nothing where it is as kept (the
-    // caller knows it to be the same and left the scene empty).
+    // Where what is plotted changed. Nothing where it is as kept (the caller
+    // knows it to be the same and left the scene empty).
     const std::vector<box> replotted = (all && !on_surface) || as_kept
                                            ? std::vector<box>{}
-                                           : changes_between(kept.plotted, plotted.items());
+                                           : changes_between(kept.plotted.items(), plotted.items());
     std::vector<box> changed;
     if (all && !on_surface) {
         changed = {{0, 0, width, height}};
@@ -1782,39 +1790,59 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                                static_cast<double>(r.height)});
     }
     kept.lost.clear();
-    // Where the plotted layer is drawn anew, joined there, which goes on to
-    // the surface as it is.
-    std::vector<box> replot_boxes = replotted;
-    if (all || !kept.plot || !replotted.empty()) {
-        const bool whole = all || !kept.plot;
-        if (!kept.plot)
-            kept.plot =
-                cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
+    if (!as_kept) {
+        kept.plotted = std::move(plotted);
+        kept.plotted_from = plotted_from;
+    }
+    // Draws the ground and over it what is plotted into the plotted layer:
+    // all of it, or only in the boxes given, all at once (each thing is
+    // drawn once however many boxes it touches, and every drawing costs the
+    // display a request whatever its size), a curve that moved laid from its
+    // kept coverage.
+    const auto draw_plot_layer = [&](const std::vector<box>* only) {
         cairo_t* layer = cairo_create(kept.plot);
-        // All boxes at once: each thing is drawn once, however many boxes
-        // it touches (every drawing costs the display a request, whatever
-        // its size), and a curve that moved is laid from its kept coverage.
-        if (!whole) {
-            replot_boxes = merged(std::move(replot_boxes));
-            for (box& b : replot_boxes) {
-                b = {std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1};
+        if (only) {
+            for (const box& b : *only)
                 cairo_rectangle(layer, b.left, b.top, b.width, b.height);
-            }
             cairo_clip(layer);
         }
         cairo_set_source_surface(layer, kept.ground, 0, 0);
         cairo_paint(layer);
         const curve_layer lay_curve = [&](int c) {
-            return lay_kept_curve(layer, kept, plotted.curves()[static_cast<std::size_t>(c)], replot_boxes);
+            return lay_kept_curve(layer, kept, kept.plotted.curves()[static_cast<std::size_t>(c)], *only);
         };
-        draw_within(layer, text, plotted, whole ? nullptr : &replot_boxes, whole ? nullptr : &lay_curve);
+        draw_within(layer, text, kept.plotted, only, only ? &lay_curve : nullptr);
         cairo_destroy(layer);
+    };
+    // Where what is plotted changed (a curve moved), on whole pixels.
+    std::vector<box> replot_boxes = merged(replotted);
+    for (box& b : replot_boxes)
+        b = {std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1};
+    // A change of what is plotted is drawn straight onto the surface, over
+    // the ground, with all else that changed; the plotted layer is drawn
+    // anew there only when a drawing next takes from it (a change that
+    // moves only a marker). Typed digit by digit, a change that moves a
+    // curve then costs no second drawing of it, nor a copy.
+    const bool plot_anew = all || !kept.plot;
+    const bool straight = !plot_anew && !replot_boxes.empty();
+    if (plot_anew) {
+        if (!kept.plot)
+            kept.plot =
+                cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
+        draw_plot_layer(nullptr);
+        kept.plot_behind.clear();
+    } else if (straight) {
+        // Changes back and forth draw anew in the same boxes again and again.
+        constexpr std::size_t joined_beyond = 64;
+        kept.plot_behind.insert(kept.plot_behind.end(), replot_boxes.begin(), replot_boxes.end());
+        if (kept.plot_behind.size() > joined_beyond)
+            kept.plot_behind = merged(std::move(kept.plot_behind));
+    } else if (!kept.plot_behind.empty()) {
+        const std::vector<box> behind = merged(std::move(kept.plot_behind));
+        kept.plot_behind.clear();
+        draw_plot_layer(&behind);
     }
     changed.insert(changed.end(), replot_boxes.begin(), replot_boxes.end());
-    if (!as_kept) {
-        kept.plotted = plotted.take();
-        kept.plotted_from = plotted_from;
-    }
     // Where to draw: everything, or each box of a thing gone, come or
     // changed, in whole pixels within the graph.
     for (box& b : changed) {
@@ -1826,12 +1854,12 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                                  [](const box& b) { return !(b.width > 0 && b.height > 0); }),
                   changed.end());
     changed = merged(std::move(changed));
-    // On the surface, clipped to all the boxes at once: the plotted layer,
-    // and over it each thing of the scene that touches a box (a marker, a
-    // figure, the readout), drawn once however many boxes it touches. The
-    // display draws them one after another in one go; a picture of the
-    // graph as last drawn, to lay in one piece, would cost each change a
-    // second copy of every box.
+    // On the surface, clipped to all the boxes at once: the plotted layer (or
+    // the ground and what is plotted over it), and over it each thing of the
+    // scene that touches a box (a marker, a figure, the readout), drawn once
+    // however many boxes it touches. The display draws them one after
+    // another in one go; a picture of the graph as last drawn, to lay in one
+    // piece, would cost each change a second copy of every box.
     kept.changed.clear();
     cairo_save(cr);
     for (const box& b : changed) {
@@ -1841,9 +1869,21 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     }
     if (!changed.empty()) {
         cairo_clip(cr);
-        cairo_set_source_surface(cr, kept.plot, 0, 0);
+        cairo_set_source_surface(cr, straight ? kept.ground : kept.plot, 0, 0);
         cairo_paint(cr);
-        draw_within(cr, text, drawn, all ? nullptr : &changed, nullptr, &kept.stamps);
+        cairo_save(cr);
+        if (within) {
+            cairo_rectangle(cr, within->left, within->top, within->width, within->height);
+            cairo_clip(cr);
+        }
+        if (straight) {
+            const curve_layer lay_curve = [&](int c) {
+                return lay_kept_curve(cr, kept, kept.plotted.curves()[static_cast<std::size_t>(c)], changed);
+            };
+            kept.plotted.draw(cr, text, &changed, &lay_curve);
+        }
+        drawn.draw(cr, text, all ? nullptr : &changed, nullptr, &kept.stamps);
+        cairo_restore(cr);
     }
     cairo_restore(cr);
     kept.scene = drawn.take();
