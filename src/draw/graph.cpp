@@ -1832,9 +1832,14 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         draw_plot_layer(nullptr);
         kept.plot_behind.clear();
     } else if (straight) {
-        // Changes back and forth draw anew in the same boxes again and again.
-        constexpr std::size_t joined_beyond = 64;
-        kept.plot_behind.insert(kept.plot_behind.end(), replot_boxes.begin(), replot_boxes.end());
+        // Changes back and forth draw anew in the same boxes again and
+        // again: a box within one noted before adds nothing.
+        constexpr std::size_t joined_beyond = 256;
+        for (const box& b : replot_boxes)
+            if (std::none_of(kept.plot_behind.begin(), kept.plot_behind.end(), [&b](const box& o) {
+                    return o.left <= b.left && o.top <= b.top && o.right() >= b.right() && o.bottom() >= b.bottom();
+                }))
+                kept.plot_behind.push_back(b);
         if (kept.plot_behind.size() > joined_beyond)
             kept.plot_behind = merged(std::move(kept.plot_behind));
     } else if (!kept.plot_behind.empty()) {
