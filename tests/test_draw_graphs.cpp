@@ -548,6 +548,10 @@ TEST(PageGraphs, WhatIsTakenFromTheKeptLayersShowsTheCurvesAsTheyAre)
         in.wt_electricalpower = k % 2 ? 2000 : 3000;
         draw_both("section 3 back and forth", 0.6);
     }
+    in.wt_lden_2 += 3;
+    draw_both("the wanted level, under all curves, higher", 1.0);
+    in.wt_electricalpower = 2500;
+    draw_both("section 3 over the wanted level as it is now", 0.6);
     in.wt_distance_3 = 50;
     draw_both("section 3's marker moved across its curve", 0.2);
     cairo_save(kept.cr());

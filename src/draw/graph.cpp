@@ -792,12 +792,13 @@ public:
     // A thing added to a scene before, as it was.
     void add_again(scene_item item) { items_.push_back(std::move(item)); }
 
-    // Draws every thing, or only those that touch one of the boxes. A
-    // curve is laid by `lay_curve` (given its number) where that can lay it,
-    // instead of filled from its pieces; a dot or a text on a patch from
-    // `stamps`, when given.
+    // Draws every thing (or those from `from` on, to before `to`), or only
+    // those that touch one of the boxes. A curve is laid by `lay_curve`
+    // (given its number) where that can lay it, instead of filled from its
+    // pieces; a dot or a text on a patch from `stamps`, when given.
     void draw(cairo_t* cr, text_writer& text, const std::vector<box>* only, const curve_layer* lay_curve = nullptr,
-              stamp_set* stamps = nullptr) const
+              stamp_set* stamps = nullptr, std::size_t from = 0,
+              std::size_t to = std::numeric_limits<std::size_t>::max()) const
     {
         enum : char { not_yet, laid, filled };
         std::vector<char> curve_drawn(lay_curve ? curves_.size() : 0, not_yet);
@@ -818,7 +819,7 @@ public:
             line = nullptr;
         };
         const auto touches = [only](const scene_item& item) { return !only || overlaps_any(*only, item.covers); };
-        for (std::size_t i = 0; i < items_.size(); ++i) {
+        for (std::size_t i = from; i < std::min(to, items_.size()); ++i) {
             const scene_item& item = items_[i];
             if (!touches(item))
                 continue;
@@ -1502,6 +1503,12 @@ struct graph_memory {
     // (see draw_over_ground): there the layer still shows what was plotted
     // before, until a drawing takes from it.
     std::vector<box> plot_behind;
+    // The ground with the first things plotted over it, those below the
+    // first curve that a change moved (see draw_over_ground): how many, and
+    // a summary of them.
+    cairo_surface_t* below = nullptr;
+    std::size_t below_count = 0;
+    std::uint64_t below_from = 0;
     // What the last drawing laid over them, and where it drew.
     std::vector<scene_item> scene;
     std::vector<graph_rectangle> changed;
@@ -1539,7 +1546,15 @@ struct graph_memory {
             cairo_surface_destroy(ground);
         if (plot)
             cairo_surface_destroy(plot);
+        forget_below();
         forget_coverages();
+    }
+
+    void forget_below()
+    {
+        if (below)
+            cairo_surface_destroy(below);
+        below = nullptr;
     }
 
     void forget_coverages()
@@ -1772,6 +1787,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         kept.ground_key = ground_key;
         ++kept.grounds_drawn;
         // Made on the surface of another size or device, or for axes gone.
+        kept.forget_below();
         kept.forget_coverages();
         kept.stamps.forget();
     }
@@ -1790,6 +1806,17 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                                static_cast<double>(r.height)});
     }
     kept.lost.clear();
+    // How many things plotted first are as they were (none when they are
+    // not compared), back to the start of a curve: one is laid whole.
+    std::size_t alike = 0;
+    if (!replotted.empty()) {
+        const std::vector<scene_item>& was = kept.plotted.items();
+        const std::vector<scene_item>& is = plotted.items();
+        while (alike < was.size() && alike < is.size() && was[alike].summary == is[alike].summary)
+            ++alike;
+        while (alike > 0 && alike < is.size() && is[alike].curve >= 0 && is[alike - 1].curve == is[alike].curve)
+            --alike;
+    }
     if (!as_kept) {
         kept.plotted = std::move(plotted);
         kept.plotted_from = plotted_from;
@@ -1832,6 +1859,31 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         draw_plot_layer(nullptr);
         kept.plot_behind.clear();
     } else if (straight) {
+        // What lies below the first thing that changed is laid from a layer
+        // of its own, kept while those things stay (typed digit by digit, a
+        // change moves the same curve each time); then only what lies over it
+        // is drawn again.
+        if (alike > 0) {
+            summary_of below;
+            for (std::size_t i = 0; i < alike; ++i)
+                below.add(&kept.plotted.items()[i].summary, sizeof(std::uint64_t));
+            if (!kept.below || kept.below_count != alike || kept.below_from != below.value()) {
+                if (!kept.below)
+                    kept.below = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide,
+                                                              pixels_high);
+                cairo_t* layer = cairo_create(kept.below);
+                cairo_set_source_surface(layer, kept.ground, 0, 0);
+                cairo_paint(layer);
+                if (within) {
+                    cairo_rectangle(layer, within->left, within->top, within->width, within->height);
+                    cairo_clip(layer);
+                }
+                kept.plotted.draw(layer, text, nullptr, nullptr, nullptr, 0, alike);
+                cairo_destroy(layer);
+                kept.below_count = alike;
+                kept.below_from = below.value();
+            }
+        }
         // Changes back and forth draw anew in the same boxes again and
         // again: a box within one noted before adds nothing.
         constexpr std::size_t joined_beyond = 256;
@@ -1874,7 +1926,8 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     }
     if (!changed.empty()) {
         cairo_clip(cr);
-        cairo_set_source_surface(cr, straight ? kept.ground : kept.plot, 0, 0);
+        const bool from_below = straight && alike > 0;
+        cairo_set_source_surface(cr, straight ? (from_below ? kept.below : kept.ground) : kept.plot, 0, 0);
         cairo_paint(cr);
         cairo_save(cr);
         if (within) {
@@ -1885,7 +1938,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
             const curve_layer lay_curve = [&](int c) {
                 return lay_kept_curve(cr, kept, kept.plotted.curves()[static_cast<std::size_t>(c)], changed);
             };
-            kept.plotted.draw(cr, text, &changed, &lay_curve);
+            kept.plotted.draw(cr, text, &changed, &lay_curve, nullptr, from_below ? alike : 0);
         }
         drawn.draw(cr, text, all ? nullptr : &changed, nullptr, &kept.stamps);
         cairo_restore(cr);
