@@ -1083,26 +1083,43 @@ void add_curve(scene& drawn, const graph_colour& colour, double width, const std
         piece.clear();
         segments = 0;
     };
-    walk_clipped(
-        xs, ys, area.left - 2, area.top - 2, area.right() + 2, area.bottom() + 2,
-        [&](std::size_t k, double x0, double y0, double x1, double y1, bool joins) {
-            if (x0 != xs[k - 1] || y0 != ys[k - 1])
-                cuts.insert(cuts.end(), {x0, y0});
-            if (x1 != xs[k] || y1 != ys[k])
-                cuts.insert(cuts.end(), {x1, y1});
-            if (!joins) {
-                finish();
-                piece = {x0, y0};
-            }
-            piece.push_back(x1);
-            piece.push_back(y1);
-            if (++segments == segments_per_piece) {
-                finish();
-                piece = {x1, y1};
-            }
-        },
-        finish);
-    finish();
+    // All of it within the plot (as most curves are): nothing to clip, and
+    // the pieces are its points as they are.
+    const bool within = xs.size() == ys.size() && std::all_of(xs.begin(), xs.end(), [&](double x) {
+                            return x >= area.left - 2 && x <= area.right() + 2;
+                        }) && std::all_of(ys.begin(), ys.end(), [&](double y) {
+                            return y >= area.top - 2 && y <= area.bottom() + 2;
+                        });
+    if (within) {
+        for (std::size_t start = 0; start + 1 < xs.size(); start += segments_per_piece) {
+            const std::size_t end = std::min(start + segments_per_piece, xs.size() - 1);
+            for (std::size_t k = start; k <= end; ++k)
+                piece.insert(piece.end(), {xs[k], ys[k]});
+            segments = end - start;
+            finish();
+        }
+    } else {
+        walk_clipped(
+            xs, ys, area.left - 2, area.top - 2, area.right() + 2, area.bottom() + 2,
+            [&](std::size_t k, double x0, double y0, double x1, double y1, bool joins) {
+                if (x0 != xs[k - 1] || y0 != ys[k - 1])
+                    cuts.insert(cuts.end(), {x0, y0});
+                if (x1 != xs[k] || y1 != ys[k])
+                    cuts.insert(cuts.end(), {x1, y1});
+                if (!joins) {
+                    finish();
+                    piece = {x0, y0};
+                }
+                piece.push_back(x1);
+                piece.push_back(y1);
+                if (++segments == segments_per_piece) {
+                    finish();
+                    piece = {x1, y1};
+                }
+            },
+            finish);
+        finish();
+    }
     if (kept) {
         kept->curve = drawn.curve_at(curve);
         kept->pieces.assign(drawn.items().begin() + static_cast<std::ptrdiff_t>(first), drawn.items().end());
