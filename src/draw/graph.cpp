@@ -1752,13 +1752,14 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                       std::optional<std::uint64_t> plotted_from = std::nullopt)
 {
     const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only,
-                                 const curve_layer* lay_curve = nullptr, stamp_set* stamps = nullptr) {
+                                 const curve_layer* lay_curve = nullptr, stamp_set* stamps = nullptr,
+                                 std::size_t to = std::numeric_limits<std::size_t>::max()) {
         cairo_save(on);
         if (within) {
             cairo_rectangle(on, within->left, within->top, within->width, within->height);
             cairo_clip(on);
         }
-        things.draw(on, writer, only, lay_curve, stamps);
+        things.draw(on, writer, only, lay_curve, stamps, 0, to);
         cairo_restore(on);
     };
     if (!cache) {
@@ -1838,13 +1839,14 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         kept.plotted = std::move(plotted);
         kept.plotted_from = plotted_from;
     }
-    // Draws the ground and over it what is plotted into the plotted layer:
-    // all of it, or only in the boxes given, all at once (each thing is
-    // drawn once however many boxes it touches, and every drawing costs the
-    // display a request whatever its size), a curve that moved laid from its
-    // kept coverage.
-    const auto draw_plot_layer = [&](const std::vector<box>* only) {
-        cairo_t* layer = cairo_create(kept.plot);
+    // Draws the ground and over it what is plotted (or the things plotted
+    // before `to`) into a layer: all of it, or only in the boxes given, all
+    // at once (each thing is drawn once however many boxes it touches, and
+    // every drawing costs the display a request whatever its size), a curve
+    // that moved laid from its kept coverage.
+    const auto draw_layer = [&](cairo_surface_t* onto, const std::vector<box>* only,
+                                std::size_t to = std::numeric_limits<std::size_t>::max()) {
+        cairo_t* layer = cairo_create(onto);
         if (only) {
             for (const box& b : *only)
                 cairo_rectangle(layer, b.left, b.top, b.width, b.height);
@@ -1855,7 +1857,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         const curve_layer lay_curve = [&](int c) {
             return lay_kept_curve(layer, kept, kept.plotted.curves()[static_cast<std::size_t>(c)], *only);
         };
-        draw_within(layer, text, kept.plotted, only, only ? &lay_curve : nullptr);
+        draw_within(layer, text, kept.plotted, only, only ? &lay_curve : nullptr, nullptr, to);
         cairo_destroy(layer);
     };
     // Where what is plotted changed (a curve moved), on whole pixels.
@@ -1873,7 +1875,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         if (!kept.plot)
             kept.plot =
                 cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide, pixels_high);
-        draw_plot_layer(nullptr);
+        draw_layer(kept.plot, nullptr);
         kept.plot_behind.clear();
     } else if (straight) {
         // What lies below the first thing that changed is laid from a layer
@@ -1888,15 +1890,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                 if (!kept.below)
                     kept.below = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR, pixels_wide,
                                                               pixels_high);
-                cairo_t* layer = cairo_create(kept.below);
-                cairo_set_source_surface(layer, kept.ground, 0, 0);
-                cairo_paint(layer);
-                if (within) {
-                    cairo_rectangle(layer, within->left, within->top, within->width, within->height);
-                    cairo_clip(layer);
-                }
-                kept.plotted.draw(layer, text, nullptr, nullptr, nullptr, 0, alike);
-                cairo_destroy(layer);
+                draw_layer(kept.below, nullptr, alike);
                 kept.below_count = alike;
                 kept.below_from = below.value();
             }
@@ -1914,7 +1908,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     } else if (!kept.plot_behind.empty()) {
         const std::vector<box> behind = merged(std::move(kept.plot_behind));
         kept.plot_behind.clear();
-        draw_plot_layer(&behind);
+        draw_layer(kept.plot, &behind);
     }
     changed.insert(changed.end(), replot_boxes.begin(), replot_boxes.end());
     // Where to draw: everything, or each box of a thing gone, come or
