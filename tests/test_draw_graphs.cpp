@@ -348,6 +348,18 @@ void expect_drawn_anew_at_most(canvas& kept, canvas& whole, const graph_cache& c
     EXPECT_LE(changed, most_changed * width * height) << what;
 }
 
+// The window loses what it showed in a rectangle (uncovered): black there,
+// and the cache told.
+void lose(canvas& kept, graph_cache& cache, const graph_rectangle& r)
+{
+    cairo_save(kept.cr());
+    cairo_rectangle(kept.cr(), r.x, r.y, r.width, r.height);
+    cairo_set_source_rgb(kept.cr(), 0, 0, 0);
+    cairo_fill(kept.cr());
+    cairo_restore(kept.cr());
+    cache.lost(r);
+}
+
 // A change of a page's inputs, and how much of its graph a kept drawing may
 // draw anew after it.
 template <class Inputs> struct kept_step {
@@ -427,20 +439,12 @@ TEST(PageGraphs, WhatTheSurfaceLostIsDrawnAgain)
         draw_road_graph(whole.cr(), width, height, in, memory, out, nullptr);
         expect_drawn_anew_at_most(kept, whole, cache, most_changed, width, height, what);
     };
-    const auto lose = [&](const graph_rectangle& r) {
-        cairo_save(kept.cr());
-        cairo_rectangle(kept.cr(), r.x, r.y, r.width, r.height);
-        cairo_set_source_rgb(kept.cr(), 0, 0, 0);
-        cairo_fill(kept.cr());
-        cairo_restore(kept.cr());
-        cache.lost(r);
-    };
     draw_both("first drawing", 1.0);
-    lose({100, 50, 200, 120});
+    lose(kept, cache, {100, 50, 200, 120});
     draw_both("lost after the first drawing", 0.15);
     in.rt_distance_observer = 120;
     draw_both("observer moved", 0.25);
-    lose({0, 0, 320, 150});
+    lose(kept, cache, {0, 0, 320, 150});
     draw_both("lost once kept", 0.26);
 }
 
@@ -554,11 +558,7 @@ TEST(PageGraphs, WhatIsTakenFromTheKeptLayersShowsTheCurvesAsTheyAre)
     draw_both("section 3 over the wanted level as it is now", 0.6);
     in.wt_distance_3 = 50;
     draw_both("section 3's marker moved across its curve", 0.2);
-    cairo_save(kept.cr());
-    cairo_set_source_rgb(kept.cr(), 0, 0, 0);
-    cairo_paint(kept.cr());
-    cairo_restore(kept.cr());
-    cache.lost({0, 0, width, height});
+    lose(kept, cache, {0, 0, width, height});
     draw_both("all of it lost", 1.0);
 }
 
