@@ -360,6 +360,22 @@ void lose(canvas& kept, graph_cache& cache, const graph_rectangle& r)
     cache.lost(r);
 }
 
+// A drawing of the whole graph, as one without a cache draws it, with the
+// curves in the order in which a kept graph through the same changes plots
+// them (the curve that a change moved on top): a cache let go before each
+// drawing keeps only that order.
+class whole_drawing {
+public:
+    graph_cache* cache()
+    {
+        cache_.forget();
+        return &cache_;
+    }
+
+private:
+    graph_cache cache_;
+};
+
 // A change of a page's inputs, and how much of its graph a kept drawing may
 // draw anew after it.
 template <class Inputs> struct kept_step {
@@ -377,10 +393,11 @@ void expect_kept_drawings_as_whole(Inputs in, const std::vector<kept_step<Inputs
 {
     canvas kept(width, height), whole(width, height);
     graph_cache cache;
+    whole_drawing all;
     for (const kept_step<Inputs>& s : steps) {
         s.change(in);
         draw(kept.cr(), width, height, in, &cache);
-        draw(whole.cr(), width, height, in, nullptr);
+        draw(whole.cr(), width, height, in, all.cache());
         expect_drawn_anew_at_most(kept, whole, cache, s.most_changed, width, height, s.what);
     }
 }
@@ -531,11 +548,12 @@ TEST(PageGraphs, WhatIsTakenFromTheKeptLayersShowsTheCurvesAsTheyAre)
     constexpr int width = 640, height = 360;
     canvas kept(width, height), whole(width, height);
     graph_cache cache;
+    whole_drawing all;
     wind::inputs in;
     const auto draw_both = [&](const char* what, double most_changed) {
         const wind::results out = wind::compute(in);
         draw_wind_graph(kept.cr(), width, height, in, out, nullptr, graph_look{}, &cache);
-        draw_wind_graph(whole.cr(), width, height, in, out, nullptr);
+        draw_wind_graph(whole.cr(), width, height, in, out, nullptr, graph_look{}, all.cache());
         expect_drawn_anew_at_most(kept, whole, cache, most_changed, width, height, what);
     };
     draw_both("opening", 1.0);
@@ -560,6 +578,62 @@ TEST(PageGraphs, WhatIsTakenFromTheKeptLayersShowsTheCurvesAsTheyAre)
     draw_both("section 3's marker moved across its curve", 0.2);
     lose(kept, cache, {0, 0, width, height});
     draw_both("all of it lost", 1.0);
+}
+
+// How many pixels of an image have exactly the colour "#RRGGBB".
+int pixels_of_colour(cairo_surface_t* image, const char* hex)
+{
+    cairo_surface_flush(image);
+    const std::uint32_t colour = static_cast<std::uint32_t>(std::stoul(hex + 1, nullptr, 16));
+    int count = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                                 y * cairo_image_surface_get_stride(image));
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x)
+            count += (row[x] & 0xFFFFFF) == colour;
+    }
+    return count;
+}
+
+// On a kept graph the curve that a change moved is laid over the others
+// and stays there, also when drawn anew at another size, until another
+// curve moves; a graph drawn without a cache (the report's) plots them as
+// listed. Sections 3 and 4 of the wind page start on one course, section 4
+// on top.
+TEST(PageGraphs, TheCurveAChangeMovedLiesOnTop)
+{
+    constexpr int width = 640, height = 360;
+    wind::inputs in;
+    graph_cache cache;
+    canvas kept(width, height), smaller(width - 40, height);
+    // Which of the two sections shows where they lie on one course.
+    const auto on_top = [&](canvas& c, int w, graph_cache* with) {
+        draw_wind_graph(c.cr(), w, height, in, wind::compute(in), nullptr, graph_look{}, with);
+        const int three = pixels_of_colour(cairo_get_target(c.cr()), "#B5401A"),
+                  four = pixels_of_colour(cairo_get_target(c.cr()), "#2E7D32");
+        EXPECT_GT(std::max(three, four), 3 * std::min(three, four)) << "one curve over the other";
+        return three > four ? 3 : 4;
+    };
+    const auto moved_and_back = [&](double& input, double by) {
+        input += by;
+        draw_wind_graph(kept.cr(), width, height, in, wind::compute(in), nullptr, graph_look{}, &cache);
+        input -= by;
+    };
+    EXPECT_EQ(on_top(kept, width, &cache), 4) << "as listed";
+    moved_and_back(in.wt_electricalpower, 1000);
+    EXPECT_EQ(on_top(kept, width, &cache), 3) << "section 3 moved back onto section 4";
+    canvas whole(width, height);
+    EXPECT_EQ(on_top(whole, width, nullptr), 4) << "without a cache";
+    in.wt_distance_3 = 200;
+    EXPECT_EQ(on_top(kept, width, &cache), 3) << "a marker moved";
+    cache.forget();
+    EXPECT_EQ(on_top(smaller, width - 40, &cache), 3) << "drawn anew at another size";
+    in.wt_rotordiameter += 10;
+    in.wt_rotordiameter -= 10;
+    EXPECT_EQ(on_top(smaller, width - 40, &cache), 3) << "section 4 changed and back, not drawn between";
+    moved_and_back(in.wt_rotordiameter, 10);
+    cache.forget();
+    EXPECT_EQ(on_top(kept, width, &cache), 4) << "section 4 moved, and back";
 }
 
 // A bar whose level changes is drawn anew only about its end, beside its

@@ -1542,6 +1542,11 @@ struct graph_memory {
     std::vector<samples> curves;
     // Each curve as last added to what is plotted, by its number.
     std::vector<kept_curve> curve_pieces;
+    // The order in which the curves are plotted, the last on top, and a
+    // summary of where each lay when last plotted (see plotting_order). Kept
+    // when the rest is let go, so that a graph drawn anew keeps its look.
+    std::vector<std::size_t> curve_order;
+    std::vector<std::uint64_t> curve_places;
     // The coverage of curves drawn before, alone on no ground: a curve that
     // only moved up or down is laid from one of them (see lay_kept_curve).
     struct curve_coverage {
@@ -1592,9 +1597,11 @@ const std::vector<graph_rectangle>& graph_cache::changed() const { return memory
 
 void graph_cache::forget()
 {
-    const unsigned drawn = memory_->grounds_drawn;
-    memory_ = std::make_unique<graph_memory>();
-    memory_->grounds_drawn = drawn;
+    auto fresh = std::make_unique<graph_memory>();
+    fresh->grounds_drawn = memory_->grounds_drawn;
+    fresh->curve_order = std::move(memory_->curve_order);
+    fresh->curve_places = std::move(memory_->curve_places);
+    memory_ = std::move(fresh);
 }
 
 void graph_cache::lost(const graph_rectangle& where) { memory_->lost.push_back(where); }
@@ -2094,6 +2101,47 @@ std::string distance_ground_key(cairo_t* cr, const graph_look& look, const dista
 
 } // namespace
 
+namespace {
+
+// The order in which the curves are plotted, the last on top: as listed,
+// and on a kept graph with the curves that a change moved laid over the
+// rest, which keep the order they had. The curve being changed is then seen
+// whole where it meets another, and each change lays only that curve again
+// over a layer of all that lies below it, however far down the list it
+// comes. A change that moves every curve (other axes, another size) leaves
+// the order as it was.
+std::vector<std::size_t> plotting_order(graph_cache* cache, const std::vector<double>& xs,
+                                        const std::vector<std::vector<double>>& ys)
+{
+    std::vector<std::size_t> order(ys.size());
+    for (std::size_t c = 0; c < order.size(); ++c)
+        order[c] = c;
+    if (!cache)
+        return order;
+    graph_memory& kept = cache->memory();
+    std::vector<std::uint64_t> places;
+    for (const std::vector<double>& curve : ys)
+        places.push_back(summary_of()
+                             .add(xs.data(), xs.size() * sizeof(double))
+                             .add(curve.data(), curve.size() * sizeof(double))
+                             .value());
+    if (kept.curve_order.size() == order.size() && kept.curve_places.size() == order.size()) {
+        std::vector<std::size_t> stayed, moved;
+        for (std::size_t c : kept.curve_order)
+            (kept.curve_places[c] == places[c] ? stayed : moved).push_back(c);
+        order = kept.curve_order;
+        if (!stayed.empty() && !moved.empty()) {
+            order = stayed;
+            order.insert(order.end(), moved.begin(), moved.end());
+        }
+    }
+    kept.curve_order = order;
+    kept.curve_places = std::move(places);
+    return order;
+}
+
+} // namespace
+
 std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
                                             const distance_graph& graph, const graph_look& look,
                                             const graph_pointer* pointer, graph_cache* cache)
@@ -2207,27 +2255,29 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
                 dashes.insert(dashes.end(), {x, top, std::min(8.0, plot.right() - x), 2});
             plotted.rectangles(l.colour, 1, std::move(dashes));
         }
+        std::vector<std::vector<double>> ys(graph.curves.size());
         for (std::size_t c = 0; c < graph.curves.size(); ++c) {
-            std::vector<double> ys;
-            ys.reserve(at.size());
+            ys[c].reserve(at.size());
             for (double v : levels[c])
-                ys.push_back(map.y(v));
+                ys[c].push_back(map.y(v));
             // On a quarter of a pixel: a curve that moves up or down keeping its
             // course then mostly moves by whole pixels from one drawn before,
             // whose kept coverage serves.
-            const auto first = std::find_if(ys.begin(), ys.end(), [](double y) { return std::fabs(y) < 1e6; });
-            if (first != ys.end()) {
+            const auto first = std::find_if(ys[c].begin(), ys[c].end(), [](double y) { return std::fabs(y) < 1e6; });
+            if (first != ys[c].end()) {
                 const double onto = std::round(*first * 4) / 4 - *first;
-                for (double& y : ys)
+                for (double& y : ys[c])
                     y += onto;
             }
+        }
+        for (std::size_t c : plotting_order(cache, xs, ys)) {
             kept_curve* kept = nullptr;
             if (cache) {
                 std::vector<kept_curve>& all = cache->memory().curve_pieces;
                 all.resize(graph.curves.size());
                 kept = &all[c];
             }
-            add_curve(plotted, graph.curves[c].colour, 2.5, xs, ys, plot, kept);
+            add_curve(plotted, graph.curves[c].colour, 2.5, xs, ys[c], plot, kept);
         }
     }
     // The markers: lines and points first, then their labels over them.
