@@ -1540,6 +1540,12 @@ struct graph_memory {
         std::vector<double> at, levels;
     };
     std::vector<samples> curves;
+    // The distances sampled last, with the axis and count they were taken
+    // for, and where they lie across the plot last drawn (a change that
+    // leaves the axes as they were samples at the same distances).
+    distance_range sampled_axis{0, 0};
+    std::vector<double> sampled_at, sampled_x;
+    std::string sampled_x_for;
     // Each curve as last added to what is plotted, by its number.
     std::vector<kept_curve> curve_pieces;
     // The order in which the curves are plotted, the last on top, and a
@@ -2163,9 +2169,23 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     for (const distance_marker& m : graph.markers)
         marked.push_back(m.distance);
     layout.axis = distance_axis(marked);
-    const std::vector<double> at = sample_distances(layout.axis, samples_for(width));
+    const std::size_t count = samples_for(width);
+    std::vector<double> sampled;
+    if (cache) {
+        graph_memory& kept = cache->memory();
+        if (kept.sampled_at.size() != count || kept.sampled_axis.lower != layout.axis.lower ||
+            kept.sampled_axis.upper != layout.axis.upper) {
+            kept.sampled_at = sample_distances(layout.axis, count);
+            kept.sampled_axis = layout.axis;
+            kept.sampled_x_for.clear();
+        }
+    } else {
+        sampled = sample_distances(layout.axis, count);
+    }
+    const std::vector<double>& at = cache ? cache->memory().sampled_at : sampled;
     std::vector<std::vector<double>> levels(graph.curves.size());
     std::vector<double> all_levels;
+    all_levels.reserve(graph.curves.size() * at.size() + graph.lines.size() + 2 * graph.markers.size());
     if (cache)
         cache->memory().curves.resize(graph.curves.size());
     for (std::size_t c = 0; c < graph.curves.size(); ++c) {
@@ -2241,10 +2261,22 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     const std::string ground_key = distance_ground_key(cr, look, graph, layout);
     const bool replot = !plotted_as_kept(cache, ground_key, plotted_from);
     if (replot) {
-        std::vector<double> xs;
-        xs.reserve(at.size());
-        for (double d : at)
-            xs.push_back(map.x(d));
+        // Where the distances sampled lie across the plot, kept with them.
+        std::string x_for;
+        append_bytes(x_for, map.area);
+        append_bytes(x_for, map.log_lower);
+        append_bytes(x_for, map.log_upper);
+        std::vector<double> placed;
+        if (!cache || cache->memory().sampled_x_for != x_for) {
+            placed.reserve(at.size());
+            for (double d : at)
+                placed.push_back(map.x(d));
+            if (cache) {
+                cache->memory().sampled_x = std::move(placed);
+                cache->memory().sampled_x_for = x_for;
+            }
+        }
+        const std::vector<double>& xs = cache ? cache->memory().sampled_x : placed;
         for (const level_line& l : graph.lines) {
             const double y = map.y(l.level);
             if (!(is_finite(y) && map.on_levels(l.level)))
