@@ -2194,9 +2194,9 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         if (kept && kept->depends_on == curve.depends_on && kept->at == at) {
             levels[c] = kept->levels;
         } else {
-            levels[c].reserve(at.size());
-            for (double d : at)
-                levels[c].push_back(curve.level_at(d));
+            levels[c].resize(at.size());
+            for (std::size_t k = 0; k < at.size(); ++k)
+                levels[c][k] = curve.level_at(at[k]);
             if (kept)
                 *kept = {curve.depends_on, at, levels[c]};
         }
@@ -2289,9 +2289,9 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         }
         std::vector<std::vector<double>> ys(graph.curves.size());
         for (std::size_t c = 0; c < graph.curves.size(); ++c) {
-            ys[c].reserve(at.size());
-            for (double v : levels[c])
-                ys[c].push_back(map.y(v));
+            ys[c].resize(levels[c].size());
+            for (std::size_t k = 0; k < levels[c].size(); ++k)
+                ys[c][k] = map.y(levels[c][k]);
             // On a quarter of a pixel: a curve that moves up or down keeping its
             // course then mostly moves by whole pixels from one drawn before,
             // whose kept coverage serves.
