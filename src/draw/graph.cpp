@@ -1003,6 +1003,10 @@ std::vector<box> merged(std::vector<box> boxes)
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 const box& a = boxes[i];
                 const box& b = boxes[j];
+                // Boxes that share no row neither overlap nor lie beside
+                // one another (most pairs, along a curve).
+                if (!(a.top < b.bottom() && b.top < a.bottom()))
+                    continue;
                 const double rows = std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top);
                 const bool overlap = a.overlaps(b);
                 if (!overlap && !(rows > 0))
