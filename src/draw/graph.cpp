@@ -1768,6 +1768,15 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                       scene& drawn, text_writer& text, const box* within,
                       std::optional<std::uint64_t> plotted_from = std::nullopt)
 {
+    // What lies over the ground is drawn within `within` (the plot): beyond
+    // it, a box where something changed holds only the ground, as it was.
+    const auto within_plot = [within](box b) {
+        if (!within)
+            return b;
+        const double left = std::max(b.left, within->left), top = std::max(b.top, within->top);
+        const double right = std::min(b.right(), within->right()), bottom = std::min(b.bottom(), within->bottom());
+        return box{left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+    };
     const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only,
                                  const curve_layer* lay_curve = nullptr, stamp_set* stamps = nullptr,
                                  std::size_t to = std::numeric_limits<std::size_t>::max()) {
@@ -1836,6 +1845,8 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         changed = {{0, 0, width, height}};
     } else {
         changed = changes_between(kept.scene, drawn.items());
+        for (box& b : changed)
+            b = within_plot(b);
         for (const graph_rectangle& r : kept.lost)
             changed.push_back({static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
                                static_cast<double>(r.height)});
@@ -1880,7 +1891,10 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     // Where what is plotted changed (a curve moved), on whole pixels.
     std::vector<box> replot_boxes = merged(replotted);
     for (box& b : replot_boxes)
-        b = {std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1};
+        b = within_plot({std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1});
+    replot_boxes.erase(std::remove_if(replot_boxes.begin(), replot_boxes.end(),
+                                      [](const box& b) { return !(b.width > 0 && b.height > 0); }),
+                       replot_boxes.end());
     // A change of what is plotted is drawn straight onto the surface, over
     // the ground, with all else that changed; the plotted layer is drawn
     // anew there only when a drawing next takes from it (a change that
@@ -1958,7 +1972,12 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         cairo_set_source_surface(cr, straight ? (from_below ? kept.below : kept.ground) : kept.plot, 0, 0);
         cairo_paint(cr);
         cairo_save(cr);
-        if (within) {
+        // A clip to the plot as well, unless every box lies within it (what
+        // the surface lost, or all of it, reaches beyond).
+        if (within && !std::all_of(changed.begin(), changed.end(), [&](const box& b) {
+                return b.left >= within->left && b.top >= within->top && b.right() <= within->right() &&
+                       b.bottom() <= within->bottom();
+            })) {
             cairo_rectangle(cr, within->left, within->top, within->width, within->height);
             cairo_clip(cr);
         }
