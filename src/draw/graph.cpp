@@ -788,6 +788,8 @@ public:
     }
 
     const std::vector<scene_item>& items() const { return items_; }
+    // Room for this many things, as many as a drawing like the last had.
+    void reserve(std::size_t things) { items_.reserve(things); }
     std::vector<scene_item> take() { return std::move(items_); }
     // A thing added to a scene before, as it was.
     void add_again(scene_item item) { items_.push_back(std::move(item)); }
@@ -968,6 +970,7 @@ std::vector<box> changes_between(const std::vector<scene_item>& before, const st
     const std::vector<const scene_item*> gone = unmatched(before, now);
     std::vector<const scene_item*> come = unmatched(now, before);
     std::vector<box> changed;
+    changed.reserve(gone.size() + come.size());
     for (const scene_item* old : gone) {
         std::optional<box> strip;
         for (const scene_item*& added : come)
@@ -2189,6 +2192,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     layout.width = width;
     layout.height = height;
     std::vector<double> marked;
+    marked.reserve(graph.markers.size());
     for (const distance_marker& m : graph.markers)
         marked.push_back(m.distance);
     layout.axis = distance_axis(marked);
@@ -2238,6 +2242,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         }
 
     // The legend across the top; the axes below it.
+    layout.entries.reserve(graph.curves.size() + graph.lines.size());
     for (const distance_curve& c : graph.curves)
         layout.entries.push_back({c.name, c.colour, false});
     for (const level_line& l : graph.lines)
@@ -2274,6 +2279,10 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     // lines alone: made from the same as those a cache keeps (a change that
     // moves only a marker), it is left as kept.
     scene plotted, drawn;
+    if (cache) {
+        plotted.reserve(cache->memory().plotted.items().size());
+        drawn.reserve(cache->memory().scene.size());
+    }
     summary_of made_from;
     made_from.add(&map, sizeof map).add(width);
     for (const level_line& l : graph.lines)
@@ -2345,6 +2354,11 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         bool below;   // written below the point rather than centred on it
     };
     std::vector<pending_label> labels;
+    std::size_t written = 0; // figures and labels
+    for (const distance_marker& m : graph.markers)
+        written += 1 + m.levels.size();
+    labels.reserve(written);
+    marks.reserve(written);
     for (std::size_t m = 0; m < graph.markers.size(); ++m) {
         const distance_marker& marker = graph.markers[m];
         const double x = map.x(marker.distance);
@@ -2561,6 +2575,8 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
     const double row = layout.row;
 
     scene drawn;
+    if (cache)
+        drawn.reserve(cache->memory().scene.size());
     const double thickness = std::round(std::min(row * 0.7, 3 * line));
     const double zero = bar_x(layout, std::max(layout.range.lower, 0.0));
     for (std::size_t k = 0; k < graph.bars.size(); ++k) {
