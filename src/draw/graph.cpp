@@ -395,14 +395,25 @@ public:
     {
         const double lowest = std::max(area_.top, area_.bottom() - wanted.height);
         wanted.top = clamp(wanted.top, area_.top, lowest);
-        std::vector<double> tops{wanted.top};
+        std::vector<double> tops;
+        tops.reserve(1 + 2 * placed_.size());
+        tops.push_back(wanted.top);
         for (const box& b : placed_) {
             tops.push_back(b.bottom() + 1);
             tops.push_back(b.top - wanted.height - 1);
         }
-        std::stable_sort(tops.begin(), tops.end(), [&wanted](double a, double b) {
+        // Nearest first, those as near in the order above: sorted by
+        // insertion, a few at most, without the buffer of a stable sort.
+        const auto nearer = [&wanted](double a, double b) {
             return std::fabs(a - wanted.top) < std::fabs(b - wanted.top);
-        });
+        };
+        for (std::size_t i = 1; i < tops.size(); ++i) {
+            const double top = tops[i];
+            std::size_t j = i;
+            for (; j > 0 && nearer(top, tops[j - 1]); --j)
+                tops[j] = tops[j - 1];
+            tops[j] = top;
+        }
         for (double top : tops) {
             if (top < area_.top || top > lowest)
                 continue;
