@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "core/common.h"
 #include "core/translation.h"
@@ -93,6 +95,8 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
         {3, out.wt_soundpower_3, in.wt_distance_3, "wt_distance_3", "wt_lden_3"},
         {4, out.wt_soundpower_4, in.wt_distance_4, "wt_distance_4", "wt_lden_4"},
     };
+    g.curves.reserve(std::size(sections));
+    g.markers.reserve(std::size(sections) + 1);
     for (const auto& s : sections) {
         const graph_colour colour = section_colours[s.section - 1];
         const double soundpower = s.soundpower;
@@ -106,7 +110,7 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
         m.distance = s.distance;
         m.distance_format = input_format(wind::fields, s.distance_id);
         m.levels.push_back({g.curves.size() - 1, s.lden_id});
-        g.markers.push_back(m);
+        g.markers.push_back(std::move(m));
     }
     g.lines.push_back({_("Section 2, wanted Lden"), section_colours[1], in.wt_lden_2});
     distance_marker wanted;
@@ -115,7 +119,7 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
     wanted.distance = in.wt_distance_2;
     wanted.distance_format = input_format(wind::fields, "wt_distance_2");
     wanted.on_line = 0;
-    g.markers.push_back(wanted);
+    g.markers.push_back(std::move(wanted));
     return g;
 }
 
@@ -221,7 +225,7 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
         background.distance_format = format_of(road_noise::result_formats, "rt_back_distance");
         background.on_line = 0;
         background.distance_result = "rt_back_distance";
-        g.markers.push_back(background);
+        g.markers.push_back(std::move(background));
     }
     return g;
 }
