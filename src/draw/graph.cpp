@@ -966,6 +966,7 @@ std::vector<box> changes_between(const std::vector<scene_item>& before, const st
         std::sort(pool.begin(), pool.end());
         std::vector<char> taken(pool.size(), 0);
         std::vector<const scene_item*> left_over;
+        left_over.reserve(these.size() - tail - head);
         for (std::size_t k = head; k < these.size() - tail; ++k) {
             const scene_item& item = these[k];
             auto at = static_cast<std::size_t>(std::lower_bound(pool.begin(), pool.end(), item.summary) - pool.begin());
