@@ -15,6 +15,7 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
     area_->set_double_buffered(false);
     area_->signal_realize().connect(
         [this] { gdk_window_set_back_pixmap(area_->get_window()->gobj(), nullptr, FALSE); }, true);
+    area_->signal_unrealize().connect([this] { let_go_of_surface(); }, false);
     // The font of the style, as text, is looked up at the first drawing
     // after each change of style.
     area_->signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) { font_.clear(); });
@@ -23,7 +24,18 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
     area_->signal_leave_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_leave));
 }
 
-graph_area::~graph_area() { redraw_.disconnect(); }
+graph_area::~graph_area()
+{
+    redraw_.disconnect();
+    let_go_of_surface();
+}
+
+void graph_area::let_go_of_surface()
+{
+    if (surface_)
+        cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+}
 
 void graph_area::changed()
 {
@@ -85,6 +97,11 @@ void graph_area::draw(const GdkRectangle* lost)
     look.resolution = pango_cairo_context_get_resolution(context);
     look.font_options = pango_cairo_context_get_font_options(context);
     Cairo::RefPtr<Cairo::Context> cr = area_->get_window()->create_cairo_context();
+    cairo_surface_t* target = cairo_get_target(cr->cobj());
+    if (target != surface_) {
+        let_go_of_surface();
+        surface_ = cairo_surface_reference(target);
+    }
     marks_ = paint_(cr->cobj(), width, height, pointer_ ? &*pointer_ : nullptr, look, &cache_);
     ++drawings_;
 }

@@ -89,4 +89,9 @@ private:
     unsigned drawings_ = 0;
     graph_cache cache_;
     sigc::connection redraw_;
+    // The window's own surface, held between drawings: let go, the toolkit
+    // makes a new one for each drawing, and the display a new picture of
+    // the window with it.
+    cairo_surface_t* surface_ = nullptr;
+    void let_go_of_surface();
 };
