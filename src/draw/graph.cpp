@@ -371,6 +371,11 @@ struct box {
     double right() const { return left + width; }
     double bottom() const { return top + height; }
     bool contains(double x, double y) const { return x >= left && x <= right() && y >= top && y <= bottom(); }
+    bool contains(const box& o) const
+    {
+        return left <= o.left && top <= o.top && right() >= o.right() && bottom() >= o.bottom();
+    }
+    bool empty() const { return !(width > 0 && height > 0); }
     bool overlaps(const box& o) const
     {
         return left < o.right() && o.left < right() && top < o.bottom() && o.top < bottom();
@@ -1908,7 +1913,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     for (box& b : replot_boxes)
         b = within_plot({std::floor(b.left), std::floor(b.top), std::ceil(b.width) + 1, std::ceil(b.height) + 1});
     replot_boxes.erase(std::remove_if(replot_boxes.begin(), replot_boxes.end(),
-                                      [](const box& b) { return !(b.width > 0 && b.height > 0); }),
+                                      [](const box& b) { return b.empty(); }),
                        replot_boxes.end());
     // A change of what is plotted is drawn straight onto the surface, over
     // the ground, with all else that changed; the plotted layer is drawn
@@ -1945,9 +1950,8 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         // again: a box within one noted before adds nothing.
         constexpr std::size_t joined_beyond = 256;
         for (const box& b : replot_boxes)
-            if (std::none_of(kept.plot_behind.begin(), kept.plot_behind.end(), [&b](const box& o) {
-                    return o.left <= b.left && o.top <= b.top && o.right() >= b.right() && o.bottom() >= b.bottom();
-                }))
+            if (std::none_of(kept.plot_behind.begin(), kept.plot_behind.end(),
+                             [&b](const box& o) { return o.contains(b); }))
                 kept.plot_behind.push_back(b);
         if (kept.plot_behind.size() > joined_beyond)
             kept.plot_behind = merged(std::move(kept.plot_behind));
@@ -1965,7 +1969,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         b = {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
     }
     changed.erase(std::remove_if(changed.begin(), changed.end(),
-                                 [](const box& b) { return !(b.width > 0 && b.height > 0); }),
+                                 [](const box& b) { return b.empty(); }),
                   changed.end());
     changed = merged(std::move(changed));
     // On the surface, clipped to all the boxes at once: the plotted layer (or
@@ -1989,10 +1993,8 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         cairo_save(cr);
         // A clip to the plot as well, unless every box lies within it (what
         // the surface lost, or all of it, reaches beyond).
-        if (within && !std::all_of(changed.begin(), changed.end(), [&](const box& b) {
-                return b.left >= within->left && b.top >= within->top && b.right() <= within->right() &&
-                       b.bottom() <= within->bottom();
-            })) {
+        if (within &&
+            !std::all_of(changed.begin(), changed.end(), [within](const box& b) { return within->contains(b); })) {
             cairo_rectangle(cr, within->left, within->top, within->width, within->height);
             cairo_clip(cr);
         }
@@ -2163,12 +2165,13 @@ std::vector<std::size_t> plotting_order(graph_cache* cache, const std::vector<do
     if (!cache)
         return order;
     graph_memory& kept = cache->memory();
+    // The distances across are the same for every curve: summed once.
+    summary_of across;
+    across.add(xs.data(), xs.size() * sizeof(double));
     std::vector<std::uint64_t> places;
+    places.reserve(ys.size());
     for (const std::vector<double>& curve : ys)
-        places.push_back(summary_of()
-                             .add(xs.data(), xs.size() * sizeof(double))
-                             .add(curve.data(), curve.size() * sizeof(double))
-                             .value());
+        places.push_back(summary_of(across).add(curve.data(), curve.size() * sizeof(double)).value());
     if (kept.curve_order.size() == order.size() && kept.curve_places.size() == order.size()) {
         std::vector<std::size_t> stayed, moved;
         for (std::size_t c : kept.curve_order)
