@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -440,6 +441,49 @@ private:
 
 // ---- What a drawing lays over its ground ------------------------------------
 
+// The numbers of a thing drawn: held in place up to the points of a curve's
+// piece (most things hold fewer), beyond that on the heap. A drawing makes
+// and drops a few dozen of them, and a curve that stayed is copied whole
+// from the drawing before.
+class number_list {
+public:
+    number_list() = default;
+    number_list(std::initializer_list<double> values) { assign(values.begin(), values.size()); }
+    number_list(const std::vector<double>& values) { assign(values.data(), values.size()); }
+    number_list(std::vector<double>&& values)
+    {
+        if (values.size() > held_in_place) {
+            size_ = values.size();
+            spilled_ = std::move(values);
+        } else {
+            assign(values.data(), values.size());
+        }
+    }
+
+    void assign(const double* values, std::size_t count)
+    {
+        size_ = count;
+        if (count > held_in_place) {
+            spilled_.assign(values, values + count);
+        } else {
+            spilled_.clear();
+            std::copy(values, values + count, in_place_.begin());
+        }
+    }
+    const double* data() const { return size_ > held_in_place ? spilled_.data() : in_place_.data(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const double* begin() const { return data(); }
+    const double* end() const { return data() + size_; }
+    double operator[](std::size_t k) const { return data()[k]; }
+
+private:
+    static constexpr std::size_t held_in_place = 14;
+    std::array<double, held_in_place> in_place_{};
+    std::vector<double> spilled_;
+    std::size_t size_ = 0;
+};
+
 // One thing drawn over the ground, with the box of the pixels it may touch
 // and a summary of all that decides those pixels. A graph kept in a cache
 // draws anew only where things differ from its drawing before: where a
@@ -450,7 +494,7 @@ struct scene_item {
     double alpha = 1;
     // rectangles: x, y, width, height of each; line: x, y of each point;
     // dot: x, y, radius; text: x, y of its top left corner.
-    std::vector<double> numbers{};
+    number_list numbers{};
     double line_width = 0;
     std::string words{};
     bool patched = false; // text on a patch of `behind`
@@ -726,7 +770,7 @@ using curve_layer = std::function<bool(int)>;
 // What a drawing lays over its ground, in order.
 class scene {
 public:
-    void rectangles(const graph_colour& colour, double alpha, std::vector<double> xywh)
+    void rectangles(const graph_colour& colour, double alpha, number_list xywh)
     {
         if (xywh.empty())
             return;
@@ -754,7 +798,7 @@ public:
     const std::vector<plotted_curve>& curves() const { return curves_; }
 
     // A piece of a curve through points already clipped to the plot.
-    void line(const graph_colour& colour, double width, std::vector<double> xy, int curve = -1)
+    void line(const graph_colour& colour, double width, const std::vector<double>& xy, int curve = -1)
     {
         if (xy.size() < 4)
             return;
@@ -770,7 +814,7 @@ public:
         }
         const double reach = width / 2 + 2;
         item.covers = {left - reach, top - reach, right - left + 2 * reach, bottom - top + 2 * reach};
-        item.numbers = std::move(xy);
+        item.numbers = xy;
         add(std::move(item));
     }
 
@@ -857,7 +901,7 @@ public:
                 // joined as the curve is.
                 if (line && (!same_colour(line->colour, item.colour) || line->line_width != item.line_width))
                     fill_line();
-                const std::vector<double>& n = item.numbers;
+                const number_list& n = item.numbers;
                 const bool meets = line && course.size() >= 2 && course[course.size() - 2] == n[0] &&
                                    course.back() == n[1];
                 if (!meets)
@@ -890,7 +934,7 @@ private:
     static void draw_item(cairo_t* cr, text_writer& text, const scene_item& item, const std::vector<box>* only,
                           stamp_set* stamps)
     {
-        const std::vector<double>& n = item.numbers;
+        const number_list& n = item.numbers;
         switch (item.what) {
         case scene_item::kind::rectangles:
             for (std::size_t k = 0; k + 3 < n.size(); k += 4) {
@@ -1187,19 +1231,31 @@ struct level_range {
     double step;
 };
 
-// A level axis that takes in the values (those not finite are left out)
-// with at most about `most_ticks` steps of 1, 2 or 5 times a power of ten.
-level_range level_axis(const std::vector<double>& values, double most_ticks)
-{
+// The lowest and highest of the levels taken in, those not finite left out.
+struct level_span {
     double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    for (double v : values) {
+    double high = -std::numeric_limits<double>::infinity();
+
+    void take(double v)
+    {
         if (!is_finite(v))
-            continue;
+            return;
         v = clamp(v, -level_limit, level_limit);
         low = std::min(low, v);
         high = std::max(high, v);
     }
+    void take(const std::vector<double>& values)
+    {
+        for (double v : values)
+            take(v);
+    }
+};
+
+// A level axis that takes in the span with at most about `most_ticks` steps
+// of 1, 2 or 5 times a power of ten.
+level_range level_axis(const level_span& span, double most_ticks)
+{
+    double low = span.low, high = span.high;
     if (!(low <= high)) {
         low = 0;
         high = 100;
@@ -2226,8 +2282,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     }
     const std::vector<double>& at = cache ? cache->memory().sampled_at : sampled;
     std::vector<std::vector<double>> levels(graph.curves.size());
-    std::vector<double> all_levels;
-    all_levels.reserve(graph.curves.size() * at.size() + graph.lines.size() + 2 * graph.markers.size());
+    level_span all_levels;
     if (cache)
         cache->memory().curves.resize(graph.curves.size());
     for (std::size_t c = 0; c < graph.curves.size(); ++c) {
@@ -2242,10 +2297,10 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             if (kept)
                 *kept = {curve.depends_on, at, levels[c]};
         }
-        all_levels.insert(all_levels.end(), levels[c].begin(), levels[c].end());
+        all_levels.take(levels[c]);
     }
     for (const level_line& l : graph.lines)
-        all_levels.push_back(l.level);
+        all_levels.take(l.level);
     // The figures at the markers, computed once for the axis and the labels.
     std::vector<std::vector<double>> marked_levels(graph.markers.size());
     for (std::size_t m = 0; m < graph.markers.size(); ++m)
@@ -2253,7 +2308,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             const double v = ml.curve < graph.curves.size() ? graph.curves[ml.curve].level_at(graph.markers[m].distance)
                                                             : not_a_number;
             marked_levels[m].push_back(v);
-            all_levels.push_back(v);
+            all_levels.take(v);
         }
 
     // The legend across the top; the axes below it.
@@ -2583,7 +2638,9 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
     bar_layout layout;
     layout.width = width;
     layout.height = height;
-    layout.range = level_axis(levels, (right - left) / (4 * text.measure("100").width));
+    level_span span;
+    span.take(levels);
+    layout.range = level_axis(span, (right - left) / (4 * text.measure("100").width));
     layout.plot = {left, top, right - left, bottom - top};
     layout.row = layout.plot.height / static_cast<double>(graph.bars.size());
     const box& plot = layout.plot;
