@@ -2034,6 +2034,13 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     // however many boxes it touches. The display draws them one after
     // another in one go; a picture of the graph as last drawn, to lay in one
     // piece, would cost each change a second copy of every box.
+    std::vector<box> touched; // the boxes that a thing of the scene touches
+    if (!all)
+        for (const box& b : changed)
+            if (std::any_of(drawn.items().begin(), drawn.items().end(),
+                            [&b](const scene_item& item) { return item.covers.overlaps(b); }))
+                touched.push_back(b);
+    const bool items_apart = !all && !touched.empty() && touched.size() < changed.size();
     kept.changed.clear();
     cairo_save(cr);
     for (const box& b : changed) {
@@ -2060,10 +2067,27 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
             };
             kept.plotted.draw(cr, text, &changed, &lay_curve, nullptr, from_below ? alike : 0);
         }
-        drawn.draw(cr, text, all ? nullptr : &changed, nullptr, &kept.stamps);
+        if (!items_apart)
+            drawn.draw(cr, text, all ? nullptr : &changed, nullptr, &kept.stamps);
         cairo_restore(cr);
     }
     cairo_restore(cr);
+    // The things of the scene under a clip of their own, to the boxes they
+    // touch: each drawing under a clip costs Cairo more for every box in
+    // it, and a curve that moved across the graph changes many boxes that
+    // no marker or figure reaches.
+    if (items_apart) {
+        cairo_save(cr);
+        for (const box& b : touched)
+            cairo_rectangle(cr, b.left, b.top, b.width, b.height);
+        cairo_clip(cr);
+        if (within && !std::all_of(touched.begin(), touched.end(), [within](const box& b) { return within->contains(b); })) {
+            cairo_rectangle(cr, within->left, within->top, within->width, within->height);
+            cairo_clip(cr);
+        }
+        drawn.draw(cr, text, &touched, nullptr, &kept.stamps);
+        cairo_restore(cr);
+    }
     kept.scene = drawn.take();
 }
 
