@@ -215,6 +215,34 @@ TEST_F(Graphs, AChangeRedrawsTheShownGraphOnly)
     }
 }
 
+// A change that moves a curve up or down, made again and again, is laid on
+// the window from what the graph keeps (on screen, through the display's
+// own compositing): the window then shows what a drawing of all of the
+// graph shows.
+TEST_F(Graphs, ACurveMovedOnScreenLooksAsTheWholeGraphDrawn)
+{
+    struct moving {
+        int page;
+        const char* input;
+        double values[3];
+    };
+    for (const moving& m : {moving{0, "wt_electricalpower", {3000, 2000, 3300}},
+                            moving{0, "wt_soundpower_1", {110, 100, 96}},
+                            moving{3, "sp_speed_train_1", {140, 120, 100}}}) {
+        const graph_case& c = cases()[static_cast<std::size_t>(m.page)];
+        show_page(m.page);
+        Gtk::DrawingArea* area = c.graph(*window).area();
+        for (double v : m.values) {
+            set_value(builder, m.input, v);
+            paint();
+        }
+        const Glib::RefPtr<Gdk::Pixbuf> kept = pixels(area);
+        area->queue_draw();
+        paint();
+        EXPECT_TRUE(same_pixels(kept, pixels(area))) << c.id << " after changes of " << m.input;
+    }
+}
+
 // The road graph is drawn again after a change of any input it shows, and
 // not after a change of the screen height, which it does not show.
 TEST_F(Graphs, RoadGraphRedrawnForWhatItShows)
