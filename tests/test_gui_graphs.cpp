@@ -216,9 +216,8 @@ TEST_F(Graphs, AChangeRedrawsTheShownGraphOnly)
 }
 
 // A change that moves a curve up or down, made again and again, is laid on
-// the window from what the graph keeps (on screen, through the display's
-// own compositing): the window then shows what a drawing of all of the
-// graph shows.
+// the window from what the graph keeps: the window then shows what a
+// drawing of all of the graph, from nothing kept, shows.
 TEST_F(Graphs, ACurveMovedOnScreenLooksAsTheWholeGraphDrawn)
 {
     struct moving {
@@ -237,7 +236,12 @@ TEST_F(Graphs, ACurveMovedOnScreenLooksAsTheWholeGraphDrawn)
             paint();
         }
         const Glib::RefPtr<Gdk::Pixbuf> kept = pixels(area);
-        area->queue_draw();
+        // Another size and back: the graph is drawn whole, from nothing kept.
+        int width = 0, height = 0;
+        window->window().get_size(width, height);
+        window->window().resize(width + 40, height);
+        paint();
+        window->window().resize(width, height);
         paint();
         EXPECT_TRUE(same_pixels(kept, pixels(area))) << c.id << " after changes of " << m.input;
     }
