@@ -2041,6 +2041,15 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
                             [&b](const scene_item& item) { return item.covers.overlaps(b); }))
                 touched.push_back(b);
     const bool items_apart = !all && !touched.empty() && touched.size() < changed.size();
+    // Clips `cr` to the plot as well, unless every box lies within it (what
+    // the surface lost, or all of it, reaches beyond).
+    const auto clip_to_plot_beyond = [cr, within](const std::vector<box>& boxes) {
+        if (!within ||
+            std::all_of(boxes.begin(), boxes.end(), [within](const box& b) { return within->contains(b); }))
+            return;
+        cairo_rectangle(cr, within->left, within->top, within->width, within->height);
+        cairo_clip(cr);
+    };
     kept.changed.clear();
     cairo_save(cr);
     for (const box& b : changed) {
@@ -2054,13 +2063,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         cairo_set_source_surface(cr, straight ? (from_below ? kept.below : kept.ground) : kept.plot, 0, 0);
         cairo_paint(cr);
         cairo_save(cr);
-        // A clip to the plot as well, unless every box lies within it (what
-        // the surface lost, or all of it, reaches beyond).
-        if (within &&
-            !std::all_of(changed.begin(), changed.end(), [within](const box& b) { return within->contains(b); })) {
-            cairo_rectangle(cr, within->left, within->top, within->width, within->height);
-            cairo_clip(cr);
-        }
+        clip_to_plot_beyond(changed);
         if (straight) {
             const curve_layer lay_curve = [&](int c) {
                 return lay_kept_curve(cr, kept, kept.plotted.curves()[static_cast<std::size_t>(c)], changed);
@@ -2081,10 +2084,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
         for (const box& b : touched)
             cairo_rectangle(cr, b.left, b.top, b.width, b.height);
         cairo_clip(cr);
-        if (within && !std::all_of(touched.begin(), touched.end(), [within](const box& b) { return within->contains(b); })) {
-            cairo_rectangle(cr, within->left, within->top, within->width, within->height);
-            cairo_clip(cr);
-        }
+        clip_to_plot_beyond(touched);
         drawn.draw(cr, text, &touched, nullptr, &kept.stamps);
         cairo_restore(cr);
     }
