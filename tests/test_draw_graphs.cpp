@@ -1,7 +1,8 @@
 // The pages' graphs without a window: the figure written where a curve meets
 // a marked distance is the page's own result for many inputs, every input at
-// its ends or beyond draws without a Cairo error, the clipping that keeps
-// Cairo's coordinates small, and the outline that a curve is filled as.
+// its ends or beyond draws without a Cairo error, figures at markers on one
+// another are written apart, the clipping that keeps Cairo's coordinates
+// small, and the outline that a curve is filled as.
 #include "draw/page_graphs.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +280,38 @@ TEST(PageGraphs, AnySizeAndPointerDraws)
             draw_cumulation_graph(c.cr(), size[0], size[1], cum_in, cum_out, &p);
             ASSERT_EQ(c.status(), CAIRO_STATUS_SUCCESS) << size[0] << " x " << size[1] << ", pointer at " << p.x
                                                         << ", " << p.y;
+        }
+}
+
+// The labels of the figures at markers that lie on one another (the wind
+// page's sections 1, 3 and 4 at one distance, section 2 close by on its
+// wanted level) are written apart, within the graph, at the sizes the window
+// gives its graph, down to the smallest.
+TEST(PageGraphs, LabelsOfMarkersOnOneAnotherAreWrittenApart)
+{
+    const wind::inputs in;
+    ASSERT_EQ(in.wt_distance_1, in.wt_distance_3);
+    ASSERT_EQ(in.wt_distance_1, in.wt_distance_4);
+    const wind::results out = wind::compute(in);
+    for (const int width : {320, 480, 700, 900})
+        for (const int height : {200, 240, 300, 420}) {
+            canvas c(width, height);
+            const std::vector<graph_mark> marks =
+                draw_wind_graph(c.cr(), width, height, in, out, nullptr, graph_look{});
+            const std::string size = std::to_string(width) + " x " + std::to_string(height);
+            ASSERT_EQ(marks.size(), 4u) << size;
+            for (std::size_t i = 0; i < marks.size(); ++i) {
+                const graph_rectangle& a = marks[i].label;
+                EXPECT_TRUE(a.width > 0 && a.height > 0 && a.x >= 0 && a.y >= 0 && a.x + a.width <= width &&
+                            a.y + a.height <= height)
+                    << size << ": " << marks[i].result << " at " << a.x << ", " << a.y;
+                for (std::size_t j = i + 1; j < marks.size(); ++j) {
+                    const graph_rectangle& b = marks[j].label;
+                    EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                                 b.y < a.y + a.height)
+                        << size << ": " << marks[i].result << " and " << marks[j].result;
+                }
+            }
         }
 }
 

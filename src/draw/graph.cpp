@@ -389,7 +389,12 @@ bool overlaps_any(const std::vector<box>& boxes, const box& b)
 }
 
 // Labels written over the curves: each goes where it is wanted, or else to
-// the nearest place above or below that overlaps no label placed before it.
+// the nearest place above or below that overlaps no label placed before it:
+// on its own side of its point, else on the other, else moved aside just
+// clear of a label in the way (never further from where it was wanted than
+// the other side and a little more). Where every place overlaps one (a
+// short graph with its markers on one another), it goes where it overlaps
+// least.
 class label_places {
 public:
     explicit label_places(const box& area) : area_(area) {}
@@ -397,10 +402,23 @@ public:
     // Keeps labels off a point drawn there.
     void avoid(double x, double y, double radius) { placed_.push_back({x - radius, y - radius, 2 * radius, 2 * radius}); }
 
-    box place(box wanted)
+    // Places a label wanted at `wanted`, or with its left edge at
+    // `other_left` (the other side of its point).
+    box place(box wanted, double other_left)
     {
         const double lowest = std::max(area_.top, area_.bottom() - wanted.height);
         wanted.top = clamp(wanted.top, area_.top, lowest);
+        // Nearest first, those as near in the order given: sorted by
+        // insertion, a few at most, without the buffer of a stable sort.
+        const auto sort_nearest = [](std::vector<double>& values, double to) {
+            for (std::size_t i = 1; i < values.size(); ++i) {
+                const double v = values[i];
+                std::size_t j = i;
+                for (; j > 0 && std::fabs(v - to) < std::fabs(values[j - 1] - to); --j)
+                    values[j] = values[j - 1];
+                values[j] = v;
+            }
+        };
         std::vector<double> tops;
         tops.reserve(1 + 2 * placed_.size());
         tops.push_back(wanted.top);
@@ -408,33 +426,61 @@ public:
             tops.push_back(b.bottom() + 1);
             tops.push_back(b.top - wanted.height - 1);
         }
-        // Nearest first, those as near in the order above: sorted by
-        // insertion, a few at most, without the buffer of a stable sort.
-        const auto nearer = [&wanted](double a, double b) {
-            return std::fabs(a - wanted.top) < std::fabs(b - wanted.top);
-        };
-        for (std::size_t i = 1; i < tops.size(); ++i) {
-            const double top = tops[i];
-            std::size_t j = i;
-            for (; j > 0 && nearer(top, tops[j - 1]); --j)
-                tops[j] = tops[j - 1];
-            tops[j] = top;
-        }
-        for (double top : tops) {
-            if (top < area_.top || top > lowest)
-                continue;
-            box tried = wanted;
-            tried.top = top;
-            if (!overlaps_any(placed_, tried)) {
-                wanted = tried;
-                break;
+        sort_nearest(tops, wanted.top);
+        box least = wanted;
+        double least_overlap = overlap_with_placed(wanted);
+        // Each place at `left` in turn, nearest first: true once one is free.
+        const auto try_at = [&](double left) {
+            for (const double top : tops) {
+                if (top < area_.top || top > lowest)
+                    continue;
+                const box tried{left, top, wanted.width, wanted.height};
+                const double overlap = overlap_with_placed(tried);
+                if (overlap == 0) {
+                    least = tried;
+                    return true;
+                }
+                if (overlap < least_overlap) {
+                    least = tried;
+                    least_overlap = overlap;
+                }
             }
+            return false;
+        };
+        const double reach = std::fabs(other_left - wanted.left) + 48;
+        const auto within = [&](double left) {
+            return left >= area_.left && left + wanted.width <= area_.right() && std::fabs(left - wanted.left) <= reach;
+        };
+        bool found = try_at(wanted.left) || (other_left != wanted.left && within(other_left) && try_at(other_left));
+        if (!found) {
+            std::vector<double> aside;
+            aside.reserve(2 * placed_.size());
+            for (const box& b : placed_)
+                for (const double left : {b.right() + 1, b.left - wanted.width - 1})
+                    if (within(left))
+                        aside.push_back(left);
+            sort_nearest(aside, wanted.left);
+            for (std::size_t k = 0; !found && k < aside.size(); ++k)
+                found = try_at(aside[k]);
         }
-        placed_.push_back(wanted);
-        return wanted;
+        placed_.push_back(least);
+        return least;
     }
 
 private:
+    // The area that a box shares with the labels and points placed so far.
+    double overlap_with_placed(const box& b) const
+    {
+        double shared = 0;
+        for (const box& o : placed_) {
+            const double wide = std::min(b.right(), o.right()) - std::max(b.left, o.left);
+            const double high = std::min(b.bottom(), o.bottom()) - std::max(b.top, o.top);
+            if (wide > 0 && high > 0)
+                shared += wide * high;
+        }
+        return shared;
+    }
+
     box area_;
     std::vector<box> placed_;
 };
@@ -2440,12 +2486,14 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     }
     // The markers: lines and points first, then their labels over them.
     label_places places({plot.left + 2, plot.top + 2, plot.width - 4, plot.height - 4});
+    constexpr std::size_t no_mark = std::numeric_limits<std::size_t>::max();
     struct pending_label {
         std::string text;
         double x, y; // the point it belongs to
         graph_colour colour;
         bool left_of; // written to the left of the point
         bool below;   // written below the point rather than centred on it
+        std::size_t mark = no_mark; // the mark whose figure it writes
     };
     std::vector<pending_label> labels;
     std::size_t written = 0; // figures and labels
@@ -2480,7 +2528,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             marks.push_back(mark);
             const double label_y = level_placed ? y : (is_finite(y) && y < plot.top ? plot.top : plot.bottom());
             labels.push_back({edge + (marker.name.empty() ? "" : marker.name + ": ") + distance, shown_x, label_y,
-                              marker.colour, placed && x > plot.left + plot.width * 0.7, true});
+                              marker.colour, placed && x > plot.left + plot.width * 0.7, true, marks.size() - 1});
             continue;
         }
         // A thin line of the marker's colour, a shade lighter than the curves
@@ -2514,22 +2562,26 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
                 label_y = above ? plot.top : plot.bottom();
             }
             labels.push_back({edge + words, shown_x, label_y, colour, placed && x > plot.left + plot.width * 0.7,
-                              false});
+                              false, marks.size() - 1});
         }
     }
     for (const pending_label& l : labels) {
         const text_size size = text.measure(l.text);
-        box wanted{l.left_of ? l.x - 8 - size.width : l.x + 8, l.below ? l.y + 3 : l.y - size.height / 2, size.width,
+        const double left_of_point = l.x - 8 - size.width, right_of_point = l.x + 8;
+        box wanted{l.left_of ? left_of_point : right_of_point, l.below ? l.y + 3 : l.y - size.height / 2, size.width,
                    size.height};
         if (wanted.right() > plot.right() - 2)
-            wanted.left = l.x - 8 - size.width;
+            wanted.left = left_of_point;
         if (wanted.left < plot.left + 2)
             wanted.left = plot.left + 4;
-        box where = places.place(wanted);
+        box where = places.place(wanted, wanted.left == right_of_point ? left_of_point : right_of_point);
         // On whole pixels: the same label at the same place draws the same.
         where.left = std::round(where.left);
         where.top = std::round(where.top);
         drawn.text(l.text, where, l.colour, &graph.plot);
+        if (l.mark != no_mark)
+            marks[l.mark].label = {static_cast<int>(where.left), static_cast<int>(where.top),
+                                   static_cast<int>(std::ceil(where.width)), static_cast<int>(std::ceil(where.height))};
     }
 
     // The readout where the pointer is.

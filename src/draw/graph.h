@@ -40,6 +40,11 @@ struct graph_look {
     const cairo_font_options_t* font_options = nullptr;
 };
 
+// A rectangle of a graph in whole pixels.
+struct graph_rectangle {
+    int x, y, width, height;
+};
+
 // A figure that a graph wrote: the level of a curve where it meets a marked
 // distance, a marked distance on a level line, or a bar's level or share.
 struct graph_mark {
@@ -48,14 +53,10 @@ struct graph_mark {
     double value = 0;    // the figure itself
     std::string text;    // the figure as written, in the format of its result
     bool on_axes = false; // placed where it belongs; otherwise written at the edge
+    graph_rectangle label{}; // on a distance graph, where its label was written
 };
 
 struct graph_memory;
-
-// A rectangle of a graph in whole pixels.
-struct graph_rectangle {
-    int x, y, width, height;
-};
 
 // What a graph shown in a window keeps from one drawing to the next, for
 // drawings on one surface that holds the last of them (a window): its texts
