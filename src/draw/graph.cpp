@@ -427,6 +427,18 @@ public:
             tops.push_back(b.top - wanted.height - 1);
         }
         sort_nearest(tops, wanted.top);
+        for (const double top : tops) {
+            if (top < area_.top || top > lowest)
+                continue;
+            const box tried{wanted.left, top, wanted.width, wanted.height};
+            if (!overlaps_any(placed_, tried)) {
+                placed_.push_back(tried);
+                return tried;
+            }
+        }
+        // No place free on its own side: the other side, then aside of a
+        // label in the way; where none is free either, the place that
+        // overlaps least, on any of them.
         box least = wanted;
         double least_overlap = overlap_with_placed(wanted);
         // Each place at `left` in turn, nearest first: true once one is free.
@@ -451,7 +463,8 @@ public:
         const auto within = [&](double left) {
             return left >= area_.left && left + wanted.width <= area_.right() && std::fabs(left - wanted.left) <= reach;
         };
-        bool found = try_at(wanted.left) || (other_left != wanted.left && within(other_left) && try_at(other_left));
+        try_at(wanted.left); // none free there: only how much each overlaps
+        bool found = other_left != wanted.left && within(other_left) && try_at(other_left);
         if (!found) {
             std::vector<double> aside;
             aside.reserve(2 * placed_.size());
