@@ -9,7 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
-#include <regex>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,22 +42,39 @@ struct sheet {
     std::vector<word> words;
 };
 
+// The number in attribute `name` of the element on `line`, as pdftotext
+// writes it (in the C locale); false where the line has none.
+bool attribute(const std::string& line, const std::string& name, double& value)
+{
+    const std::string key = " " + name + "=\"";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos)
+        return false;
+    std::istringstream number(line.substr(at + key.size()));
+    number.imbue(std::locale::classic());
+    return static_cast<bool>(number >> value);
+}
+
 // The words of a PDF with their boxes, sheet by sheet (pdftotext -bbox).
 std::vector<sheet> sheets_of(const std::string& pdf)
 {
     std::vector<sheet> sheets;
     const std::string html = output_of("pdftotext -bbox '" + pdf + "' -");
-    const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-    const std::regex box(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     std::istringstream lines(html);
     std::string line;
-    std::smatch m;
     while (std::getline(lines, line)) {
-        if (std::regex_search(line, m, page))
-            sheets.push_back({std::stod(m[1]), std::stod(m[2]), {}});
-        else if (std::regex_search(line, m, box) && !sheets.empty())
-            sheets.back().words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+        double width = 0, height = 0, x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+        const std::size_t word_at = line.find("<word ");
+        if (line.find("<page ") != std::string::npos && attribute(line, "width", width) &&
+            attribute(line, "height", height)) {
+            sheets.push_back({width, height, {}});
+        } else if (word_at != std::string::npos && !sheets.empty() && attribute(line, "xMin", x_min) &&
+                   attribute(line, "yMin", y_min) && attribute(line, "xMax", x_max) &&
+                   attribute(line, "yMax", y_max)) {
+            const std::size_t open = line.find('>', word_at), close = line.find("</word>", word_at);
+            if (open != std::string::npos && close != std::string::npos && close > open)
+                sheets.back().words.push_back({x_min, y_min, x_max, y_max, line.substr(open + 1, close - open - 1)});
+        }
     }
     return sheets;
 }
