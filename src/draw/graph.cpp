@@ -381,6 +381,13 @@ struct box {
     {
         return left < o.right() && o.left < right() && top < o.bottom() && o.top < bottom();
     }
+    // What this box and another both cover; empty (no width or height)
+    // where they do not overlap.
+    box shared_with(const box& o) const
+    {
+        const double l = std::max(left, o.left), t = std::max(top, o.top);
+        return {l, t, std::max(0.0, std::min(right(), o.right()) - l), std::max(0.0, std::min(bottom(), o.bottom()) - t)};
+    }
 };
 
 bool overlaps_any(const std::vector<box>& boxes, const box& b)
@@ -486,10 +493,8 @@ private:
     {
         double shared = 0;
         for (const box& o : placed_) {
-            const double wide = std::min(b.right(), o.right()) - std::max(b.left, o.left);
-            const double high = std::min(b.bottom(), o.bottom()) - std::max(b.top, o.top);
-            if (wide > 0 && high > 0)
-                shared += wide * high;
+            const box both = b.shared_with(o);
+            shared += both.width * both.height;
         }
         return shared;
     }
@@ -1137,7 +1142,7 @@ std::vector<box> merged(std::vector<box> boxes)
                 const double left = std::min(a.left, b.left), top = std::min(a.top, b.top);
                 const box both{left, top, std::max(a.right(), b.right()) - left,
                                std::max(a.bottom(), b.bottom()) - top};
-                const double common = overlap ? (std::min(a.right(), b.right()) - std::max(a.left, b.left)) * rows : 0;
+                const double common = overlap ? area(a.shared_with(b)) : 0;
                 const double added = area(both) - (area(a) + area(b) - common);
                 if (added > std::max(overlap ? std::min(area(a), area(b)) / 4 : 0, pixels_per_row * rows))
                     continue;
@@ -1905,13 +1910,7 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
 {
     // What lies over the ground is drawn within `within` (the plot): beyond
     // it, a box where something changed holds only the ground, as it was.
-    const auto within_plot = [within](box b) {
-        if (!within)
-            return b;
-        const double left = std::max(b.left, within->left), top = std::max(b.top, within->top);
-        const double right = std::min(b.right(), within->right()), bottom = std::min(b.bottom(), within->bottom());
-        return box{left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
-    };
+    const auto within_plot = [within](box b) { return within ? b.shared_with(*within) : b; };
     const auto draw_within = [&](cairo_t* on, text_writer& writer, const scene& things, const std::vector<box>* only,
                                  const curve_layer* lay_curve = nullptr, stamp_set* stamps = nullptr,
                                  std::size_t to = std::numeric_limits<std::size_t>::max()) {
