@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include "gui_fixture.h"
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "The Dutch locale nl_NL.UTF-8 is not installed (tools/setup.sh makes it).\n");
         return 2;
     }
+    use_own_data_folder();
     bind_translations();
     Gtk::Main kit(argc, argv, true);
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 void GuiTest::SetUp()
 {
@@ -152,4 +155,18 @@ bool dialog_answers::look()
     }
     g_list_free(windows);
     return true;
+}
+
+void use_own_data_folder()
+{
+    static std::string folder;
+    char pattern[] = "/tmp/noisecalc-gui-XXXXXX";
+    if (!mkdtemp(pattern))
+        return;
+    folder = pattern;
+    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
 }

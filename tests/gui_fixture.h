@@ -69,3 +69,8 @@ private:
     std::vector<int> responses_;
     sigc::connection watch_;
 };
+
+// Gives the test process a data folder of its own, not made yet and removed
+// at the exit, so that the recent-files list of the windows tested is not the
+// user's. Called before the toolkit starts.
+void use_own_data_folder();

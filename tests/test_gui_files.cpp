@@ -311,4 +311,21 @@ TEST_F(Files, SavedAndOpenedFilesAreOfferedUnderOpenRecent)
     EXPECT_FALSE(is_offered("closed.noisecalc"));
 }
 
+// The recent-files list is kept where the user's data folder does not
+// exist yet (a new account): the window makes the folder for it.
+TEST_F(Files, RecentFilesAreKeptWhereTheDataFolderWasMissing)
+{
+    const std::string data = Glib::get_user_data_dir();
+    ASSERT_FALSE(Glib::file_test(data, Glib::FILE_TEST_EXISTS)) << data;
+    ASSERT_TRUE(window->save_to(path("kept.noisecalc")));
+    // The toolkit writes the list a moment after a change.
+    const std::string list = Glib::build_filename(data, "recently-used.xbel");
+    const gint64 give_up = g_get_monotonic_time() + 10 * G_TIME_SPAN_SECOND;
+    while (read_file(list).find("kept.noisecalc") == std::string::npos && g_get_monotonic_time() < give_up) {
+        settle();
+        g_usleep(20 * 1000);
+    }
+    EXPECT_NE(read_file(list).find("kept.noisecalc"), std::string::npos) << list;
+}
+
 } // namespace

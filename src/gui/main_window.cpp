@@ -441,8 +441,20 @@ void main_window::on_about()
 void main_window::remember_recent(const std::string& path)
 {
     const auto add = [this, path] {
-        if (!recent_)
+        if (!recent_) {
             recent_ = Gtk::RecentManager::get_default();
+            // The list's file lies in the user's data folder, which a new
+            // account may not have yet: the toolkit does not make it, and
+            // every file remembered would be lost.
+            gchar* file = nullptr;
+            g_object_get(recent_->gobj(), "filename", &file, nullptr);
+            if (file) {
+                gchar* folder = g_path_get_dirname(file);
+                g_mkdir_with_parents(folder, 0700);
+                g_free(folder);
+                g_free(file);
+            }
+        }
         Gtk::RecentManager::Data data;
         data.mime_type = mime_type;
         data.app_name = "noisecalc";
