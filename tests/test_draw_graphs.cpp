@@ -669,6 +669,42 @@ TEST(PageGraphs, TheCurveAChangeMovedLiesOnTop)
     EXPECT_EQ(on_top(kept, width, &cache), 4) << "section 4 moved, and back";
 }
 
+// A change that moves a curve under the markers hands what lies below them
+// over once, before it draws them: the surface then shows no markers where
+// it was drawn anew. The drawing ends as a drawing of the whole graph does.
+TEST(PageGraphs, WhatLiesBelowTheMarkersIsHandedOverFirst)
+{
+    constexpr int width = 640, height = 300;
+    canvas kept(width, height), whole(width, height), handed(width, height);
+    graph_cache cache;
+    int handed_over = 0;
+    cache.when_laid([&] {
+        ++handed_over;
+        cairo_surface_t* drawn = cairo_get_target(kept.cr());
+        cairo_surface_flush(drawn);
+        cairo_set_source_surface(handed.cr(), drawn, 0, 0);
+        cairo_paint(handed.cr());
+    });
+    wind::inputs in; // every section's marker at 500 m, where the curves cross
+    for (double power : {2000.0, 2500.0, 3000.0}) {
+        in.wt_electricalpower = power;
+        draw_wind_graph(kept.cr(), width, height, in, wind::compute(in), nullptr, graph_look{}, &cache);
+    }
+    EXPECT_EQ(handed_over, 1) << "the first drawing and the one making the kept layers draw at once";
+    in.wt_electricalpower = 2000;
+    handed_over = 0;
+    draw_wind_graph(kept.cr(), width, height, in, wind::compute(in), nullptr, graph_look{}, &cache);
+    whole_drawing all; // in the order of the kept graph's curves
+    for (double power : {2000.0, 2500.0, 3000.0, 2000.0}) {
+        in.wt_electricalpower = power;
+        draw_wind_graph(whole.cr(), width, height, in, wind::compute(in), nullptr, graph_look{}, all.cache());
+    }
+    EXPECT_EQ(handed_over, 1);
+    EXPECT_GT(differing_pixels(cairo_get_target(handed.cr()), cairo_get_target(whole.cr())), 16)
+        << "the markers are drawn after the hand-over";
+    EXPECT_LE(differing_pixels(cairo_get_target(kept.cr()), cairo_get_target(whole.cr())), 16);
+}
+
 // A bar whose level changes is drawn anew only about its end, beside its
 // figures and those of the cumulative bar; the graph ends looking as a
 // drawing of all of it does.

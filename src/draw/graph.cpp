@@ -1756,6 +1756,8 @@ void graph_cache::forget()
 
 void graph_cache::lost(const graph_rectangle& where) { memory_->lost.push_back(where); }
 
+void graph_cache::when_laid(std::function<void()> hand_over) { laid_ = std::move(hand_over); }
+
 graph_memory& graph_cache::memory() { return *memory_; }
 
 namespace {
@@ -2136,7 +2138,12 @@ void draw_over_ground(cairo_t* cr, double width, double height, const graph_look
     // The things of the scene under a clip of their own, to the boxes they
     // touch: each drawing under a clip costs Cairo more for every box in
     // it, and a curve that moved across the graph changes many boxes that
-    // no marker or figure reaches.
+    // no marker or figure reaches. What lies below them is handed over
+    // first.
+    if (items_apart && cache->laid()) {
+        cairo_surface_flush(cairo_get_target(cr));
+        cache->laid()();
+    }
     if (items_apart) {
         cairo_save(cr);
         for (const box& b : touched)

@@ -89,11 +89,20 @@ public:
     // uncovered): the next drawing draws it again.
     void lost(const graph_rectangle& where);
 
+    // Called while a drawing that draws things of the scene (markers,
+    // figures) over a change of what lies below them has laid that on the
+    // surface and has those still to draw: a window hands what is drawn so
+    // far to the display here, which then draws it while the rest is made,
+    // and is at work when the rest comes. Nothing by default.
+    void when_laid(std::function<void()> hand_over);
+    const std::function<void()>& laid() const { return laid_; }
+
     // The graph's memory, for the drawing.
     graph_memory& memory();
 
 private:
     std::unique_ptr<graph_memory> memory_;
+    std::function<void()> laid_;
 };
 
 // ---- Levels against distance -----------------------------------------------
