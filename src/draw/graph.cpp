@@ -818,9 +818,10 @@ private:
             stamps_.push_back({key, surface});
             found = &stamps_.back();
         }
+        // A surface is clear beyond its edges: painted, it covers just its
+        // rectangle, with no path to make.
         cairo_set_source_surface(cr, found->surface, left, top);
-        cairo_rectangle(cr, left, top, wide, high);
-        cairo_fill(cr);
+        cairo_paint(cr);
         return true;
     }
 
