@@ -1226,8 +1226,10 @@ void add_curve(scene& drawn, const graph_colour& colour, double width, const std
     if (within) {
         for (std::size_t start = 0; start + 1 < xs.size(); start += segments_per_piece) {
             const std::size_t end = std::min(start + segments_per_piece, xs.size() - 1);
-            for (std::size_t k = start; k <= end; ++k)
-                piece.insert(piece.end(), {xs[k], ys[k]});
+            for (std::size_t k = start; k <= end; ++k) {
+                piece.push_back(xs[k]);
+                piece.push_back(ys[k]);
+            }
             segments = end - start;
             finish();
         }
