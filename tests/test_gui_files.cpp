@@ -312,11 +312,13 @@ TEST_F(Files, SavedAndOpenedFilesAreOfferedUnderOpenRecent)
 }
 
 // The recent-files list is kept where the user's data folder does not
-// exist yet (a new account): the window makes the folder for it.
+// exist yet (a new account): the window makes the folder for it, also when
+// File > Open Recent was looked at before anything was saved.
 TEST_F(Files, RecentFilesAreKeptWhereTheDataFolderWasMissing)
 {
     const std::string data = Glib::get_user_data_dir();
     ASSERT_FALSE(Glib::file_test(data, Glib::FILE_TEST_EXISTS)) << data;
+    gtk_widget_activate(GTK_WIDGET(widget<Gtk::MenuItem>("menu_open_recent")->gobj()));
     ASSERT_TRUE(window->save_to(path("kept.noisecalc")));
     // The toolkit writes the list a moment after a change.
     const std::string list = Glib::build_filename(data, "recently-used.xbel");

@@ -438,29 +438,34 @@ void main_window::on_about()
 
 // ---- Recent files ----------------------------------------------------------
 
+const Glib::RefPtr<Gtk::RecentManager>& main_window::recent_list()
+{
+    if (!recent_) {
+        recent_ = Gtk::RecentManager::get_default();
+        // The list's file lies in the user's data folder, which a new
+        // account may not have yet: the toolkit does not make it, and every
+        // file remembered would be lost.
+        gchar* file = nullptr;
+        g_object_get(recent_->gobj(), "filename", &file, nullptr);
+        if (file) {
+            gchar* folder = g_path_get_dirname(file);
+            g_mkdir_with_parents(folder, 0700);
+            g_free(folder);
+            g_free(file);
+        }
+    }
+    return recent_;
+}
+
 void main_window::remember_recent(const std::string& path)
 {
     const auto add = [this, path] {
-        if (!recent_) {
-            recent_ = Gtk::RecentManager::get_default();
-            // The list's file lies in the user's data folder, which a new
-            // account may not have yet: the toolkit does not make it, and
-            // every file remembered would be lost.
-            gchar* file = nullptr;
-            g_object_get(recent_->gobj(), "filename", &file, nullptr);
-            if (file) {
-                gchar* folder = g_path_get_dirname(file);
-                g_mkdir_with_parents(folder, 0700);
-                g_free(folder);
-                g_free(file);
-            }
-        }
         Gtk::RecentManager::Data data;
         data.mime_type = mime_type;
         data.app_name = "noisecalc";
         data.app_exec = "noisecalc %f";
         try {
-            recent_->add_item(Glib::filename_to_uri(path), data);
+            recent_list()->add_item(Glib::filename_to_uri(path), data);
         } catch (const Glib::Error&) {
             // A path that makes no address is left out of the list.
         }
@@ -478,14 +483,12 @@ void main_window::remember_recent(const std::string& path)
 
 void main_window::fill_recent_menu()
 {
-    if (!recent_)
-        recent_ = Gtk::RecentManager::get_default();
     Gtk::Menu* menu = nullptr;
     builder_->get_widget("menu_recent_list", menu);
     for (Gtk::Widget* old : menu->get_children())
         delete old;
 
-    std::vector<Glib::RefPtr<Gtk::RecentInfo>> items = recent_->get_items();
+    std::vector<Glib::RefPtr<Gtk::RecentInfo>> items = recent_list()->get_items();
     items.erase(std::remove_if(items.begin(), items.end(),
                                [](const Glib::RefPtr<Gtk::RecentInfo>& info) {
                                    return !info->is_local() ||

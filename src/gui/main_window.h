@@ -87,6 +87,8 @@ private:
     bool may_discard_changes();
     void show_error(const std::string& primary, const std::string& reason);
     void show_changes(const std::string& name, const std::vector<std::string>& changes);
+    // The recent-files list, looked up at its first use.
+    const Glib::RefPtr<Gtk::RecentManager>& recent_list();
     void remember_recent(const std::string& path);
     void fill_recent_menu();
     void commit_typing();
