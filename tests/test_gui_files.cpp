@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -316,7 +317,11 @@ TEST_F(Files, SavedAndOpenedFilesAreOfferedUnderOpenRecent)
 // File > Open Recent was looked at before anything was saved.
 TEST_F(Files, RecentFilesAreKeptWhereTheDataFolderWasMissing)
 {
+    // The tests' own data folder, made afresh for the test program: taken
+    // away in case a test before this one in the same run saved a file.
     const std::string data = Glib::get_user_data_dir();
+    ASSERT_EQ(data.rfind("/tmp/noisecalc-gui-", 0), 0u) << data;
+    std::filesystem::remove_all(data);
     ASSERT_FALSE(Glib::file_test(data, Glib::FILE_TEST_EXISTS)) << data;
     gtk_widget_activate(GTK_WIDGET(widget<Gtk::MenuItem>("menu_open_recent")->gobj()));
     ASSERT_TRUE(window->save_to(path("kept.noisecalc")));
