@@ -96,7 +96,7 @@ void paint_now()
 {
     settle();
     gdk_window_process_all_updates();
-    gdk_display_sync(gdk_display_get_default());
+    sync_display_and_graphs();
     settle();
 }
 
@@ -150,6 +150,12 @@ int main(int argc, char* argv[])
             if (w->get_parent() == notebook)
                 notebook->set_current_page(notebook->page_num(*w));
         graph_area& graph = change.graph(*window);
+        // Both values once before the runs: the page's first change may
+        // draw it whole.
+        for (double value : change.values) {
+            input->set_value(value);
+            paint_now();
+        }
         input->set_value(change.values[1]);
         paint_now();
 

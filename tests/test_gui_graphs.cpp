@@ -72,7 +72,7 @@ protected:
     static void paint()
     {
         for (int k = 0; k < 3; ++k) {
-            gdk_display_sync(gdk_display_get_default());
+            sync_display_and_graphs();
             settle();
             gdk_window_process_all_updates();
         }

@@ -1,5 +1,6 @@
 #include "gui/graph_area.h"
 
+#include <gdk/gdkx.h>
 #include <pango/pangocairo.h>
 
 void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint)
@@ -15,14 +16,20 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
     area_->set_double_buffered(false);
     area_->signal_realize().connect(
         [this] { gdk_window_set_back_pixmap(area_->get_window()->gobj(), nullptr, FALSE); }, true);
-    area_->signal_unrealize().connect([this] { let_go_of_surface(); }, false);
+    area_->signal_unrealize().connect(
+        [this] {
+            if (drawer_)
+                drawer_->let_go_of_window(this);
+            let_go_of_surface();
+        },
+        false);
     // The font of the style, as text, is looked up at the first drawing
     // after each change of style.
     area_->signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) { font_.clear(); });
     // A change's drawing goes to the display in two parts: what lies below
     // the markers as soon as it is laid, so that the display draws it while
     // the markers are drawn, and the rest with the toolkit's painting.
-    cache_.when_laid([this] { gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(area_->gobj()))); });
+    cache_->when_laid([this] { gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(area_->gobj()))); });
     area_->signal_expose_event().connect(sigc::mem_fun(*this, &graph_area::on_expose));
     area_->signal_motion_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_motion));
     area_->signal_leave_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_leave));
@@ -31,6 +38,8 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
 graph_area::~graph_area()
 {
     redraw_.disconnect();
+    if (drawer_)
+        drawer_->let_go(this, std::move(cache_));
     let_go_of_surface();
 }
 
@@ -44,14 +53,44 @@ void graph_area::let_go_of_surface()
 void graph_area::changed()
 {
     // Nothing to draw while the area is not on screen: showing it exposes
-    // all of it. Otherwise drawn once the window is laid out and before the
-    // toolkit paints what else changed, at the priority of an entry's
-    // redisplay of its text: a change typed or stepped into a field is
-    // drawn in the same pass of the main loop as the field itself, not in
-    // a pass of its own.
+    // all of it. Otherwise drawn in an idle of the main loop, so that all
+    // of a change is drawn once. The drawer is asked before the toolkit's
+    // layout, and draws while the toolkit lays out and paints the rest of
+    // the change. Drawn here, the graph waits until the window is laid out
+    // and comes before the toolkit paints what else changed, at the
+    // priority of an entry's redisplay of its text: a change typed or
+    // stepped into a field is drawn in the same pass of the main loop as
+    // the field itself, not in a pass of its own.
     if (!on_screen() || redraw_.connected())
         return;
-    redraw_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &graph_area::on_redraw), G_PRIORITY_HIGH_IDLE + 15);
+    use_drawer();
+    redraw_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &graph_area::on_redraw),
+                                          drawer_ ? G_PRIORITY_HIGH_IDLE + 5 : G_PRIORITY_HIGH_IDLE + 15);
+}
+
+void graph_area::use_drawer()
+{
+    if (drawer_tried_)
+        return;
+    drawer_tried_ = true;
+    drawer_ = graph_drawer::of(gtk_widget_get_display(GTK_WIDGET(area_->gobj())));
+    if (!drawer_)
+        return;
+    // The drawer draws on the area's own window at the display. Made so
+    // now, it is exposed whole once.
+    gdk_window_ensure_native(area_->get_window()->gobj());
+    // What was kept was drawn through the toolkit's connection, its texts
+    // laid out with the fonts of the toolkit's thread: the drawer begins
+    // afresh, and draws all of the graph first.
+    let_go_of_surface();
+    cache_ = std::make_unique<graph_cache>();
+}
+
+const graph_drawer::drawn& graph_area::finished() const
+{
+    if (drawer_)
+        drawer_->finish(this);
+    return drawn_;
 }
 
 bool graph_area::on_screen() const
@@ -63,11 +102,16 @@ bool graph_area::on_screen() const
 
 bool graph_area::on_redraw()
 {
-    // What lies below the markers goes to the display as soon as it is
-    // drawn (see attach); the rest with the next pass of the main loop,
-    // which asks the display for events, or with the toolkit's painting.
-    if (on_screen())
-        draw(nullptr);
+    // Drawn here, what lies below the markers goes to the display as soon
+    // as it is drawn (see attach); the rest with the next pass of the main
+    // loop, which asks the display for events, or with the toolkit's
+    // painting.
+    if (on_screen()) {
+        if (drawer_)
+            ask_drawer(nullptr);
+        else
+            draw(nullptr);
+    }
     return false;
 }
 
@@ -75,23 +119,15 @@ bool graph_area::on_expose(GdkEventExpose* event)
 {
     // This drawing shows any change waiting to be drawn.
     redraw_.disconnect();
-    draw(&event->area);
+    if (drawer_)
+        ask_drawer(&event->area);
+    else
+        draw(&event->area);
     return true;
 }
 
-void graph_area::draw(const GdkRectangle* lost)
+graph_look graph_area::look()
 {
-    const Gtk::Allocation size = area_->get_allocation();
-    const int width = size.get_width(), height = size.get_height();
-    if (width <= 0 || height <= 0)
-        return;
-    if (width != drawn_width_ || height != drawn_height_) {
-        cache_.forget();
-        drawn_width_ = width;
-        drawn_height_ = height;
-    }
-    if (lost)
-        cache_.lost({lost->x, lost->y, lost->width, lost->height});
     // The text in the window's font, at the resolution and with the
     // antialiasing and hinting of the window's own text.
     graph_look look;
@@ -101,14 +137,56 @@ void graph_area::draw(const GdkRectangle* lost)
     PangoContext* context = area_->get_pango_context()->gobj();
     look.resolution = pango_cairo_context_get_resolution(context);
     look.font_options = pango_cairo_context_get_font_options(context);
+    return look;
+}
+
+void graph_area::ask_drawer(const GdkRectangle* lost)
+{
+    const Gtk::Allocation size = area_->get_allocation();
+    if (size.get_width() <= 0 || size.get_height() <= 0)
+        return;
+    GdkWindow* window = area_->get_window()->gobj();
+    const graph_look now = look();
+    graph_drawer::request what;
+    what.draw = paint_();
+    what.window = GDK_WINDOW_XID(window);
+    what.visual = gdk_x11_visual_get_xvisual(gdk_drawable_get_visual(window))->visualid;
+    what.width = size.get_width();
+    what.height = size.get_height();
+    what.font = now.font;
+    what.resolution = now.resolution;
+    if (now.font_options)
+        what.font_options.reset(cairo_font_options_copy(now.font_options), cairo_font_options_destroy);
+    what.pointer = pointer_;
+    if (lost)
+        what.lost.push_back({lost->x, lost->y, lost->width, lost->height});
+    what.cache = cache_.get();
+    what.out = &drawn_;
+    drawer_->ask(this, std::move(what));
+}
+
+void graph_area::draw(const GdkRectangle* lost)
+{
+    const Gtk::Allocation size = area_->get_allocation();
+    const int width = size.get_width(), height = size.get_height();
+    if (width <= 0 || height <= 0)
+        return;
+    if (width != drawn_width_ || height != drawn_height_) {
+        cache_->forget();
+        drawn_width_ = width;
+        drawn_height_ = height;
+    }
+    if (lost)
+        cache_->lost({lost->x, lost->y, lost->width, lost->height});
+    const graph_look now = look();
     Cairo::RefPtr<Cairo::Context> cr = area_->get_window()->create_cairo_context();
     cairo_surface_t* target = cairo_get_target(cr->cobj());
     if (target != surface_) {
         let_go_of_surface();
         surface_ = cairo_surface_reference(target);
     }
-    marks_ = paint_(cr->cobj(), width, height, pointer_ ? &*pointer_ : nullptr, look, &cache_);
-    ++drawings_;
+    drawn_.marks = paint_()(cr->cobj(), width, height, pointer_ ? &*pointer_ : nullptr, now, cache_.get());
+    ++drawn_.count;
 }
 
 bool graph_area::on_motion(GdkEventMotion* event)

@@ -6,14 +6,19 @@
 // drawing draws on the window only what changed, and what the window asks
 // for; what stays is kept by the display (see graph_cache).
 //
-// A change is drawn straight onto the window, just before the toolkit
-// paints the rest of the change, rather than through an exposure: the
-// toolkit paints all of a window's exposures through one buffer around all
-// of them, which a result on the left and the graph on the right would make
-// nearly the size of the page.
+// From the first change of its page on, the graph is drawn by the display's
+// graph_drawer, on a thread of its own, while the toolkit lays out and
+// paints the rest of the change. Before that (the window's first painting)
+// and where the display takes no second connection, it is drawn in the
+// toolkit's thread: a change straight onto the window, just before the
+// toolkit paints the rest of the change, rather than through an exposure
+// (the toolkit paints all of a window's exposures through one buffer around
+// all of them, which a result on the left and the graph on the right would
+// make nearly the size of the page).
 #pragma once
 
 #include "draw/graph.h"
+#include "gui/graph_drawer.h"
 
 #include <gtkmm.h>
 
@@ -33,24 +38,25 @@ public:
     graph_area(const graph_area&) = delete;
     graph_area& operator=(const graph_area&) = delete;
 
-    // Draws the page's graph into a context at a size, with the pointer
-    // there or none and the parts kept from the drawing before, and returns
-    // the figures written.
-    using painter = std::function<std::vector<graph_mark>(cairo_t* cr, double width, double height,
-                                                           const graph_pointer* pointer, const graph_look& look,
-                                                           graph_cache* cache)>;
+    // A drawing of the page's graph as the page is now: it draws into a
+    // context at a size, with the pointer there or none and the parts kept
+    // from the drawing before, and returns the figures written.
+    using painter = std::function<graph_drawer::drawing()>;
 
     // Draws into the drawing area `id` of the description with `paint`.
     void attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint);
 
-    // A painter of a page's graph: `draw` given what the page keeps of its
-    // last computation (read when the graph is drawn, so they must outlive
-    // the area) between the size and the pointer.
+    // A painter of a page's graph: `draw` given a copy of what the page
+    // keeps of its last computation (taken when a drawing is asked for, so
+    // the page's members must outlive the area) between the size and the
+    // pointer.
     template <class Draw, class... Kept> static painter of_page(Draw draw, const Kept&... kept)
     {
-        return [draw, &kept...](cairo_t* cr, double width, double height, const graph_pointer* pointer,
-                                const graph_look& look, graph_cache* cache) {
-            return draw(cr, width, height, kept..., pointer, look, cache);
+        return [draw, &kept...]() -> graph_drawer::drawing {
+            return [draw, kept...](cairo_t* cr, double width, double height, const graph_pointer* pointer,
+                                   const graph_look& look, graph_cache* cache) {
+                return draw(cr, width, height, kept..., pointer, look, cache);
+            };
         };
     }
 
@@ -62,11 +68,15 @@ public:
 
     Gtk::DrawingArea* area() const { return area_; }
     // The figures written by the last drawing, and how many drawings there
-    // have been.
-    const std::vector<graph_mark>& marks() const { return marks_; }
-    unsigned drawings() const { return drawings_; }
+    // have been; each waits for the drawings asked for.
+    const std::vector<graph_mark>& marks() const { return finished().marks; }
+    unsigned drawings() const { return finished().count; }
     // What stays from one drawing to the next.
-    const graph_cache& kept() const { return cache_; }
+    const graph_cache& kept() const
+    {
+        finished();
+        return *cache_;
+    }
 
 private:
     bool on_expose(GdkEventExpose* event);
@@ -75,6 +85,13 @@ private:
     // Draws what changed, and besides that what the window lost (or nothing
     // when null).
     void draw(const GdkRectangle* lost);
+    // The look of the window's text.
+    graph_look look();
+    // From now on drawn by the display's drawer, if it has one.
+    void use_drawer();
+    // Asks the drawer to draw, as draw().
+    void ask_drawer(const GdkRectangle* lost);
+    const graph_drawer::drawn& finished() const;
     bool on_motion(GdkEventMotion* event);
     bool on_leave(GdkEventCrossing* event);
 
@@ -85,9 +102,10 @@ private:
     int drawn_height_ = 0;
     std::string font_; // of the style, empty until drawn with it
     std::optional<graph_pointer> pointer_;
-    std::vector<graph_mark> marks_;
-    unsigned drawings_ = 0;
-    graph_cache cache_;
+    graph_drawer::drawn drawn_;
+    std::unique_ptr<graph_cache> cache_ = std::make_unique<graph_cache>();
+    std::shared_ptr<graph_drawer> drawer_;
+    bool drawer_tried_ = false;
     sigc::connection redraw_;
     // The window's own surface, held between drawings: let go, the toolkit
     // makes a new one for each drawing, and the display a new picture of
