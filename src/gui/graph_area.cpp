@@ -63,7 +63,10 @@ void graph_area::changed()
     // the field itself, not in a pass of its own.
     if (!on_screen() || redraw_.connected())
         return;
-    use_drawer();
+    // The window's first painting draws the graph here, as the rest of the
+    // window; the drawer takes over from the changes after it.
+    if (drawn_.count > 0)
+        use_drawer();
     redraw_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &graph_area::on_redraw),
                                           drawer_ ? G_PRIORITY_HIGH_IDLE + 5 : G_PRIORITY_HIGH_IDLE + 15);
 }
