@@ -215,6 +215,39 @@ TEST_F(Graphs, AChangeRedrawsTheShownGraphOnly)
     }
 }
 
+// A window closed just after a change, while its graph may still be being
+// drawn, closes cleanly; the graph of a window opened after it is drawn
+// again on every change.
+TEST_F(Graphs, AWindowClosedWhileItsGraphIsDrawn)
+{
+    const graph_case& c = cases()[0];
+    show_page(c.page);
+    c.change(builder);
+    paint();
+    set_value(builder, c.other_input, c.other_value);
+    settle();
+    window.reset();
+    builder.reset();
+    settle();
+
+    builder = Gtk::Builder::create();
+    builder->add_from_file("glade/varkelin.ui");
+    window = std::make_unique<main_window>(builder);
+    notebook = widget<Gtk::Notebook>("notebook1");
+    window->window().show();
+    show_page(c.page);
+    for (int change = 0; change < 2; ++change) {
+        const unsigned drawn = c.graph(*window).drawings();
+        if (change == 0)
+            c.change(builder);
+        else
+            set_value(builder, c.other_input, c.other_value);
+        paint();
+        EXPECT_GT(c.graph(*window).drawings(), drawn) << "change " << change;
+        expect_marks_show_results(c, "in the second window");
+    }
+}
+
 // A change that moves a curve up or down, made again and again, is laid on
 // the window from what the graph keeps: the window then shows what a
 // drawing of all of the graph, from nothing kept, shows.
