@@ -8,9 +8,12 @@
 
 namespace {
 
-// The drawer running, if any: made by the first graph that asks for one,
-// ended when the last graph that uses it lets go.
-std::weak_ptr<graph_drawer> current;
+// The drawer, made by the first graph that asks for one and kept until the
+// program ends. Cairo keeps what it knows of a connection, by its address,
+// until the program ends: a second connection made later could get the
+// address of the first, and making Cairo forget the first also lets go of
+// glyphs that the toolkit's drawing still uses.
+std::shared_ptr<graph_drawer> current;
 
 xcb_visualtype_t* visual_of(xcb_connection_t* connection, unsigned long id)
 {
@@ -29,8 +32,8 @@ xcb_visualtype_t* visual_of(xcb_connection_t* connection, unsigned long id)
 
 std::shared_ptr<graph_drawer> graph_drawer::of(GdkDisplay* display)
 {
-    if (std::shared_ptr<graph_drawer> running = current.lock())
-        return running;
+    if (current)
+        return current;
     int screen = 0;
     xcb_connection_t* connection = xcb_connect(gdk_display_get_name(display), &screen);
     if (xcb_connection_has_error(connection)) {
@@ -44,7 +47,7 @@ std::shared_ptr<graph_drawer> graph_drawer::of(GdkDisplay* display)
     return drawer;
 }
 
-std::shared_ptr<graph_drawer> graph_drawer::running() { return current.lock(); }
+std::shared_ptr<graph_drawer> graph_drawer::running() { return current; }
 
 graph_drawer::~graph_drawer()
 {

@@ -4,7 +4,7 @@
 // change, and the display draws both; the graph's own drawing stays warm in
 // that processor's caches from one change to the next.
 //
-// One per display, shared by the graphs that draw through it. Each graph
+// One for the program's display, shared by the graphs that draw through it. Each graph
 // has at most one drawing under way and one waiting: a drawing asked for
 // while one waits takes its place, with the parts the window lost added up.
 // Everything a drawing uses is its own (a copy of the page's figures, the
@@ -61,8 +61,9 @@ public:
         drawn* out = nullptr;              // where the drawing leaves its figures
     };
 
-    // The drawer of the display, started at the first call while none is
-    // running; null when the display does not take a second connection.
+    // The drawer of the display, started at the first call and kept until
+    // the program ends; null when the display does not take a second
+    // connection.
     static std::shared_ptr<graph_drawer> of(GdkDisplay* display);
     // The drawer that is running, if one is.
     static std::shared_ptr<graph_drawer> running();
