@@ -303,8 +303,9 @@ TEST_F(Graphs, RoadGraphRedrawnForWhatItShows)
     }
 }
 
-// The pointer over a graph draws it with a readout; leaving it draws it
-// without.
+// The pointer over a graph draws it with a readout, from its first move
+// there; leaving it draws it without. The display's own pointer, moved as a
+// user moves it.
 TEST_F(Graphs, PointerShowsAReadout)
 {
     const graph_case& c = cases()[4];
@@ -312,24 +313,18 @@ TEST_F(Graphs, PointerShowsAReadout)
     Gtk::DrawingArea* area = c.graph(*window).area();
     const Gtk::Allocation size = area->get_allocation();
     const Glib::RefPtr<Gdk::Pixbuf> plain = pixels(area);
+    int left = 0, top = 0;
+    area->get_window()->get_origin(left, top);
+    GdkDisplay* display = gdk_display_get_default();
+    GdkScreen* screen = gdk_display_get_default_screen(display);
 
-    GdkEvent* motion = gdk_event_new(GDK_MOTION_NOTIFY);
-    motion->motion.window = GDK_WINDOW(g_object_ref(area->get_window()->gobj()));
-    motion->motion.send_event = TRUE;
-    motion->motion.x = size.get_width() / 2.0;
-    motion->motion.y = size.get_height() / 2.0;
-    gtk_main_do_event(motion);
+    gdk_display_warp_pointer(display, screen, left + size.get_width() / 2, top + size.get_height() / 2);
     paint();
     EXPECT_FALSE(same_pixels(plain, pixels(area))) << "no readout";
 
-    GdkEvent* leave = gdk_event_new(GDK_LEAVE_NOTIFY);
-    leave->crossing.window = GDK_WINDOW(g_object_ref(area->get_window()->gobj()));
-    leave->crossing.send_event = TRUE;
-    gtk_main_do_event(leave);
+    gdk_display_warp_pointer(display, screen, left + size.get_width() / 2, top + size.get_height() + 40);
     paint();
     EXPECT_TRUE(same_pixels(plain, pixels(area))) << "the readout stays after the pointer left";
-    gdk_event_free(motion);
-    gdk_event_free(leave);
 }
 
 // At the opening size every graph is on screen without scrolling, at least

@@ -14,8 +14,17 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
     // apart first: neither the toolkit's buffer nor a cleared window is
     // needed.
     area_->set_double_buffered(false);
+    // The drawer (see use_drawer) draws on the area's own window at the
+    // display. Made so at once, the window stays the one the pointer is in
+    // when the drawer takes over; made so then, the toolkit would see the
+    // pointer leave the area and come back.
     area_->signal_realize().connect(
-        [this] { gdk_window_set_back_pixmap(area_->get_window()->gobj(), nullptr, FALSE); }, true);
+        [this] {
+            GdkWindow* window = area_->get_window()->gobj();
+            gdk_window_set_back_pixmap(window, nullptr, FALSE);
+            gdk_window_ensure_native(window);
+        },
+        true);
     area_->signal_unrealize().connect(
         [this] {
             if (drawer_)
@@ -79,9 +88,6 @@ void graph_area::use_drawer()
     drawer_ = graph_drawer::of(gtk_widget_get_display(GTK_WIDGET(area_->gobj())));
     if (!drawer_)
         return;
-    // The drawer draws on the area's own window at the display. Made so
-    // now, it is exposed whole once.
-    gdk_window_ensure_native(area_->get_window()->gobj());
     // What was kept was drawn through the toolkit's connection, its texts
     // laid out with the fonts of the toolkit's thread: the drawer begins
     // afresh, and draws all of the graph first.
