@@ -76,6 +76,14 @@ void graph_drawer::queue(const void* graph, slot& s)
 
 void graph_drawer::ask(const void* graph, request what)
 {
+    // The texts drawn here take font options of their own: an empty list
+    // of font variations, which changes nothing drawn, but has Cairo keep
+    // their glyphs apart from those of the toolkit's texts. A glyph that
+    // both draw is otherwise sent to the display again and again, through
+    // either connection, whenever the other has drawn it.
+    if (!what.font_options)
+        what.font_options.reset(cairo_font_options_create(), cairo_font_options_destroy);
+    cairo_font_options_set_variations(what.font_options.get(), "");
     std::lock_guard<std::mutex> lock(mutex_);
     slot& s = slots_[graph];
     if (s.next)

@@ -54,7 +54,7 @@ public:
         std::string font;
         double resolution = 96;
         // The antialiasing and hinting of the window's text; may be null.
-        std::shared_ptr<const cairo_font_options_t> font_options;
+        std::shared_ptr<cairo_font_options_t> font_options;
         std::optional<graph_pointer> pointer;
         std::vector<graph_rectangle> lost; // what the window lost since the drawing before
         graph_cache* cache = nullptr;      // the graph's, from now on the drawer's
