@@ -215,6 +215,21 @@ TEST_F(Graphs, AChangeRedrawsTheShownGraphOnly)
     }
 }
 
+// A change of a shown page is drawn by the graphs' drawer where there is a
+// processor for it besides the toolkit's, and in the toolkit's thread
+// otherwise.
+TEST_F(Graphs, DrawnApartWhereAProcessorIsFree)
+{
+    const graph_case& c = cases()[0];
+    show_page(c.page);
+    const unsigned drawn = c.graph(*window).drawings();
+    c.change(builder);
+    paint();
+    EXPECT_GT(c.graph(*window).drawings(), drawn);
+    EXPECT_EQ(graph_drawer::running() != nullptr, g_get_num_processors() > 1)
+        << g_get_num_processors() << " processors";
+}
+
 // A window closed just after a change, while its graph may still be being
 // drawn, closes cleanly; the graph of a window opened after it is drawn
 // again on every change.

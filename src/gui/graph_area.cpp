@@ -85,6 +85,10 @@ void graph_area::use_drawer()
     if (drawer_tried_)
         return;
     drawer_tried_ = true;
+    // On one processor the drawer could only take turns with the toolkit,
+    // at the cost of a switch between threads each time.
+    if (g_get_num_processors() < 2)
+        return;
     drawer_ = graph_drawer::of(gtk_widget_get_display(GTK_WIDGET(area_->gobj())));
     if (!drawer_)
         return;
