@@ -1,8 +1,9 @@
 // Time of one input change per page from the change until the window has
 // drawn it: the spin button's value set, the page's computation and writes,
 // the layout that follows, the painting of everything the change touched
-// (the page's graph included) and the display's drawing of it, waited for
-// with a round trip. Each page is measured with its graph shown against
+// (the page's graph included, which the graphs' drawer may draw on its own
+// thread and connection) and the display's drawing of it, waited for with a
+// round trip on each connection once the drawer is done. Each page is measured with its graph shown against
 // the same page with its graph hidden, which is then neither laid out nor
 // drawn.
 //
@@ -22,10 +23,12 @@
 // with the graph, median of the runs without it, what that is, median of the
 // runs' ratios) on standard output: the time from the change until the
 // display has drawn it, and the processor time spent meanwhile by the
-// program and the display server together (from /proc/PID/schedstat), which
-// moves less with the load of the machine.
+// program (all its threads) and the display server together (from their
+// threads' /proc/PID/task/TID/schedstat), which moves less with the load of
+// the machine.
 #include "gui/main_window.h"
 
+#include <dirent.h>
 #include <gdk/gdkx.h>
 #include <sys/socket.h>
 
@@ -59,13 +62,24 @@ const page_change changes[] = {
 
 constexpr int turns_per_run = 20;
 
-// CPU time of a process so far, in seconds, from /proc/PID/schedstat (time
-// spent running, in nanoseconds).
+// CPU time of a process so far, all its threads together, in seconds, from
+// /proc/PID/task/TID/schedstat (time spent running, in nanoseconds).
 double cpu_seconds(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder)
+        return 0;
     double ns = 0;
-    stat >> ns;
+    while (const dirent* task = readdir(folder)) {
+        if (task->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + task->d_name + "/schedstat");
+        double running = 0;
+        if (stat >> running)
+            ns += running;
+    }
+    closedir(folder);
     return ns * 1e-9;
 }
 
