@@ -35,9 +35,10 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
     // The font of the style, as text, is looked up at the first drawing
     // after each change of style.
     area_->signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) { font_.clear(); });
-    // A change's drawing goes to the display in two parts: what lies below
-    // the markers as soon as it is laid, so that the display draws it while
-    // the markers are drawn, and the rest with the toolkit's painting.
+    // Drawn in the toolkit's thread, a change's drawing goes to the display
+    // in two parts: what lies below the markers as soon as it is laid, so
+    // that the display draws it while the markers are drawn, and the rest
+    // with the toolkit's painting.
     cache_->when_laid([this] { gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(area_->gobj()))); });
     area_->signal_expose_event().connect(sigc::mem_fun(*this, &graph_area::on_expose));
     area_->signal_motion_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_motion));

@@ -8,9 +8,9 @@
 //
 // From the first change of its page on, the graph is drawn by the display's
 // graph_drawer, on a thread of its own, while the toolkit lays out and
-// paints the rest of the change. Before that (the window's first painting)
-// and where the display takes no second connection, it is drawn in the
-// toolkit's thread: a change straight onto the window, just before the
+// paints the rest of the change. Before that (the window's first painting),
+// where the program has one processor and where the display takes no second
+// connection, it is drawn in the toolkit's thread: a change straight onto the window, just before the
 // toolkit paints the rest of the change, rather than through an exposure
 // (the toolkit paints all of a window's exposures through one buffer around
 // all of them, which a result on the left and the graph on the right would

@@ -57,8 +57,8 @@ graph_drawer::~graph_drawer()
     }
     work_.notify_one();
     thread_.join();
-    // Every graph has let go of the drawer before it ends; a window still
-    // held is let go of here.
+    // The surfaces of the windows of graphs that never let go (a program
+    // ending with its window open) go here.
     for (auto& kept : slots_)
         if (kept.second.surface)
             cairo_surface_destroy(kept.second.surface);
@@ -133,7 +133,7 @@ void graph_drawer::let_go(const void* graph, std::unique_ptr<graph_cache> cache)
         std::unique_lock<std::mutex> lock(mutex_);
         const auto kept = slots_.find(graph);
         if (kept == slots_.end())
-            return; // never drawn here: the cache is the caller's, let go of with it
+            return; // never drawn here: the cache, used by the caller's thread alone, goes here
         kept->second.next.reset();
         kept->second.dispose = std::move(cache);
         queue(graph, kept->second);
