@@ -2,7 +2,10 @@
 // through GTK_MODULES, it waits until the main window is on screen, prints
 // "shown" and the texts of the widgets named in NC_PROBE_PRINT (a comma list
 // of IDs, as "id=text" lines) on standard output, and then closes the window
-// the way a window manager does, unless NC_PROBE_KEEP is set.
+// the way a window manager does, unless NC_PROBE_KEEP is set. With
+// NC_PROBE_POINT (an ID), it first moves the display's pointer to the middle
+// of that widget, and once the program has answered the move prints the name
+// of each of its threads ("thread=name" lines) and closes the window.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -78,6 +81,60 @@ void print_texts(GtkWidget* window)
 
 gboolean look(gpointer);
 
+void close_window(GtkWidget* window)
+{
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+// The pointer moved: the program answers the motion and draws what it
+// draws for it; the window closes once it has nothing left to do.
+gboolean close_when_idle(gpointer window)
+{
+    gdk_display_sync(gdk_display_get_default());
+    if (GDir* tasks = g_dir_open("/proc/self/task", 0, nullptr)) {
+        while (const char* task = g_dir_read_name(tasks)) {
+            gchar* path = g_build_filename("/proc/self/task", task, "comm", nullptr);
+            gchar* name = nullptr;
+            if (g_file_get_contents(path, &name, nullptr, nullptr))
+                std::printf("thread=%s", name); // the name ends with a line break
+            g_free(name);
+            g_free(path);
+        }
+        g_dir_close(tasks);
+    }
+    std::fflush(stdout);
+    close_window(GTK_WIDGET(window));
+    return FALSE;
+}
+
+gboolean after_move(gpointer window)
+{
+    g_idle_add_full(G_PRIORITY_LOW + 1, close_when_idle, window, nullptr);
+    return FALSE;
+}
+
+// Moves the pointer to the middle of the widget `id` of the window; false
+// when there is none.
+bool point_at(GtkWidget* window, const char* id)
+{
+    GtkWidget* target = find_by_id(window, id);
+    if (!target || !gtk_widget_get_mapped(target))
+        return false;
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(target), &x, &y);
+    if (!gtk_widget_get_has_window(target)) {
+        x += target->allocation.x;
+        y += target->allocation.y;
+    }
+    gdk_display_warp_pointer(gdk_display_get_default(), gdk_screen_get_default(),
+                             x + target->allocation.width / 2, y + target->allocation.height / 2);
+    return true;
+}
+
 // Once the window is on screen, looks when the program has nothing left to
 // do, its own work of lowest priority done too.
 gboolean probe(gpointer)
@@ -104,13 +161,15 @@ gboolean look(gpointer)
     std::printf("shown\n");
     print_texts(main_window);
     std::fflush(stdout);
-    if (!std::getenv("NC_PROBE_KEEP")) {
-        GdkEvent* event = gdk_event_new(GDK_DELETE);
-        event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(main_window)));
-        event->any.send_event = TRUE;
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+    if (std::getenv("NC_PROBE_KEEP"))
+        return FALSE;
+    const char* point = std::getenv("NC_PROBE_POINT");
+    if (point && point_at(main_window, point)) {
+        // Time for the motion to come back from the display.
+        g_timeout_add(500, after_move, main_window);
+        return FALSE;
     }
+    close_window(main_window);
     return FALSE;
 }
 

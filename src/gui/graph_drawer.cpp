@@ -3,6 +3,8 @@
 #include <cairo-xcb.h>
 #include <xcb/xcb.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -161,6 +163,8 @@ void graph_drawer::sync(GdkDisplay* display)
 
 void graph_drawer::run()
 {
+    // As a process lister or a debugger shows it.
+    pthread_setname_np(pthread_self(), "graph drawer");
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         work_.wait(lock, [this] { return quit_ || !queue_.empty(); });
