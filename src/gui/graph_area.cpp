@@ -160,17 +160,15 @@ void graph_area::ask_drawer(const GdkRectangle* lost)
     if (size.get_width() <= 0 || size.get_height() <= 0)
         return;
     GdkWindow* window = area_->get_window()->gobj();
-    const graph_look now = look();
     graph_drawer::request what;
+    what.look = look();
     what.draw = paint_();
     what.window = GDK_WINDOW_XID(window);
     what.visual = gdk_x11_visual_get_xvisual(gdk_drawable_get_visual(window))->visualid;
     what.width = size.get_width();
     what.height = size.get_height();
-    what.font = now.font;
-    what.resolution = now.resolution;
-    if (now.font_options)
-        what.font_options.reset(cairo_font_options_copy(now.font_options), cairo_font_options_destroy);
+    if (what.look.font_options)
+        what.font_options.reset(cairo_font_options_copy(what.look.font_options), cairo_font_options_destroy);
     what.pointer = pointer_;
     if (lost)
         what.lost.push_back({lost->x, lost->y, lost->width, lost->height});

@@ -86,6 +86,7 @@ void graph_drawer::ask(const void* graph, request what)
     if (!what.font_options)
         what.font_options.reset(cairo_font_options_create(), cairo_font_options_destroy);
     cairo_font_options_set_variations(what.font_options.get(), "");
+    what.look.font_options = what.font_options.get();
     std::lock_guard<std::mutex> lock(mutex_);
     slot& s = slots_[graph];
     if (s.next)
@@ -172,7 +173,7 @@ void graph_drawer::run()
             return;
         const void* graph = queue_.front();
         queue_.pop_front();
-        slot& s = slots_[graph];
+        slot& s = slots_.at(graph);
         s.queued = false;
         s.busy = true;
         std::optional<request> job = std::move(s.next);
@@ -239,12 +240,8 @@ void graph_drawer::draw(slot& s, request& job)
     }
     for (const graph_rectangle& lost : job.lost)
         cache.lost(lost);
-    graph_look look;
-    look.font = job.font;
-    look.resolution = job.resolution;
-    look.font_options = job.font_options.get();
     cairo_t* cr = cairo_create(s.surface);
-    job.out->marks = job.draw(cr, job.width, job.height, job.pointer ? &*job.pointer : nullptr, look, &cache);
+    job.out->marks = job.draw(cr, job.width, job.height, job.pointer ? &*job.pointer : nullptr, job.look, &cache);
     ++job.out->count;
     cairo_destroy(cr);
     cairo_surface_flush(s.surface);

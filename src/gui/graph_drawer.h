@@ -51,9 +51,9 @@ public:
         unsigned long window = 0; // the X window of the graph
         unsigned long visual = 0; // the ID of its visual
         int width = 0, height = 0;
-        std::string font;
-        double resolution = 96;
-        // The antialiasing and hinting of the window's text; may be null.
+        graph_look look; // its font options are those held below
+        // The antialiasing and hinting of the window's text, a copy of the
+        // drawing's own; may be null.
         std::shared_ptr<cairo_font_options_t> font_options;
         std::optional<graph_pointer> pointer;
         std::vector<graph_rectangle> lost; // what the window lost since the drawing before
