@@ -16,6 +16,9 @@ cd "$dir"
 export GTK_MODULES=$probe G_SLICE=always-malloc G_DEBUG=gc-friendly
 if [ -n "$point" ]; then
     export NC_PROBE_POINT=$point
+    if [ "$(nproc)" -gt 1 ]; then
+        export NC_PROBE_AWAIT_THREAD="graph drawer"
+    fi
 fi
 status=0
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \

@@ -4,14 +4,17 @@
 // of IDs, as "id=text" lines) on standard output, and then closes the window
 // the way a window manager does, unless NC_PROBE_KEEP is set. With
 // NC_PROBE_POINT (an ID), it first moves the display's pointer to the middle
-// of that widget, and once the program has answered the move prints the name
-// of each of its threads ("thread=name" lines) and closes the window.
+// of that widget, and once the program has answered the move (with a thread
+// named NC_PROBE_AWAIT_THREAD, when that is set) prints the name of each of
+// its threads ("thread=name" lines) and closes the window.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,30 +93,55 @@ void close_window(GtkWidget* window)
     gdk_event_free(event);
 }
 
-// The pointer moved: the program answers the motion and draws what it
-// draws for it; the window closes once it has nothing left to do.
-gboolean close_when_idle(gpointer window)
+// The names of the program's threads, each ending with a line break.
+std::vector<std::string> thread_names()
 {
-    gdk_display_sync(gdk_display_get_default());
+    std::vector<std::string> names;
     if (GDir* tasks = g_dir_open("/proc/self/task", 0, nullptr)) {
         while (const char* task = g_dir_read_name(tasks)) {
             gchar* path = g_build_filename("/proc/self/task", task, "comm", nullptr);
             gchar* name = nullptr;
             if (g_file_get_contents(path, &name, nullptr, nullptr))
-                std::printf("thread=%s", name); // the name ends with a line break
+                names.emplace_back(name);
             g_free(name);
             g_free(path);
         }
         g_dir_close(tasks);
     }
+    return names;
+}
+
+// After the pointer moved: once the program has a thread named
+// NC_PROBE_AWAIT_THREAD (when set; looked for every 50 ms, for at most
+// 30 s), prints the names of its threads and closes the window when it has
+// nothing else to do.
+struct after_move {
+    GtkWidget* window;
+    gint64 give_up;
+};
+
+gboolean close_when_idle(gpointer window)
+{
+    gdk_display_sync(gdk_display_get_default());
+    for (const std::string& name : thread_names())
+        std::printf("thread=%s", name.c_str());
     std::fflush(stdout);
     close_window(GTK_WIDGET(window));
     return FALSE;
 }
 
-gboolean after_move(gpointer window)
+gboolean await_thread(gpointer data)
 {
-    g_idle_add_full(G_PRIORITY_LOW + 1, close_when_idle, window, nullptr);
+    after_move* moved = static_cast<after_move*>(data);
+    const char* awaited = std::getenv("NC_PROBE_AWAIT_THREAD");
+    if (awaited && g_get_monotonic_time() < moved->give_up) {
+        const std::string line = std::string(awaited) + "\n";
+        const std::vector<std::string> names = thread_names();
+        if (std::find(names.begin(), names.end(), line) == names.end())
+            return TRUE; // look again
+    }
+    g_idle_add_full(G_PRIORITY_LOW + 1, close_when_idle, moved->window, nullptr);
+    delete moved;
     return FALSE;
 }
 
@@ -165,8 +193,8 @@ gboolean look(gpointer)
         return FALSE;
     const char* point = std::getenv("NC_PROBE_POINT");
     if (point && point_at(main_window, point)) {
-        // Time for the motion to come back from the display.
-        g_timeout_add(500, after_move, main_window);
+        g_timeout_add(50, await_thread,
+                      new after_move{main_window, g_get_monotonic_time() + 30 * G_TIME_SPAN_SECOND});
         return FALSE;
     }
     close_window(main_window);
