@@ -15,7 +15,7 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" \
     || { cat "$work/install.log"; echo "FAILED: cmake --install"; exit 1; }
 
-for f in bin/noisecalc share/noisecalc/glade/varkelin.ui share/noisecalc/config/gtkrc_tzr \
+for f in bin/noisecalc share/noisecalc/glade/varkelin.ui share/noisecalc/config/gtkrc_tzr share/noisecalc/limits \
          share/applications/noisecalc.desktop share/icons/hicolor/scalable/apps/noisecalc.svg \
          share/mime/packages/noisecalc.xml \
          share/man/man1/noisecalc.1 share/doc/noisecalc/guide.md share/doc/noisecalc/road.png \

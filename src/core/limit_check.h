@@ -1,0 +1,82 @@
+// The check of a computed level against a limit value: the assessed level
+// (the level less a deduction, rounded to whole decibels as the Dutch rules
+// do or left unrounded), the margin to the limit, the verdict, and the
+// outermost distance from the source at which the limit is met.
+#pragma once
+
+#include <functional>
+
+namespace limit_check {
+
+// A level rounded to whole decibels, a half to the even number: 47.49 gives
+// 47, 47.5 gives 48, 48.5 gives 48, 46.5 gives 46. The decision is taken on
+// the value as computed, without any allowance: 47.4999 gives 47. An
+// infinity or a NaN stays what it is.
+double round_as_rules(double level);
+
+enum class verdict {
+    meets,      // the assessed level is at or below the limit
+    exceeds,    // the assessed level is above the limit, by the margin
+    no_verdict, // the level or the limit is not a number
+};
+
+// The word of a verdict in files and tables, in every language: "meets",
+// "exceeds"; empty for no verdict.
+const char* verdict_word(verdict outcome);
+
+struct assessment {
+    double assessed; // level - deduction, rounded as the rules do when asked
+    double margin;   // assessed - limit: above 0 the limit is exceeded by it
+    verdict outcome;
+};
+
+// Checks a level against a limit. With rounding the assessed level is whole
+// decibels and so is the margin against a whole limit; without, both are as
+// computed (the window shows them with one decimal).
+assessment assess(double level, double deduction, double limit, bool rounding);
+
+// The distances searched for the limit: from the source outward.
+constexpr double nearest_distance = 0.1;    // m
+constexpr double farthest_distance = 10000; // m
+// How close the distance found lies to the crossing.
+constexpr double distance_resolution = 0.1; // m
+// Points of the search's logarithmic grid per factor 10 of distance.
+constexpr int grid_points_per_decade = 1000;
+
+enum class distance_outcome {
+    at_distance,    // the limit is met from `distance` outward up to 10 km
+    met_everywhere, // the limit is met at every distance from 0.1 m to 10 km
+    not_met,        // the limit is exceeded at 10 km: not met within 10 km
+    no_level,       // the level is not a number at some distance searched
+};
+
+struct limit_distance {
+    distance_outcome outcome;
+    double distance = 0; // m; only with at_distance
+};
+
+// The outermost distance between 0.1 m and 10 km at which level(distance)
+// less the deduction reaches the limit; with rounding, where the rounded
+// level falls to the limit (the unrounded one to the limit + 0.5 for a whole
+// limit). The level need not fall with distance: the search scans inward
+// from 10 km on a logarithmic grid, finds the outermost pair of neighbouring
+// points between which the verdict changes from meets to exceeds, and
+// halves that interval until it is narrower than half the resolution. The
+// distance given is the interval's outer end, where the limit is met, so it
+// lies within 0.05 m of the crossing.
+limit_distance distance_to_limit(const std::function<double(double)>& level, double deduction,
+                                 double limit, bool rounding);
+
+// A level checked at the observer and the distance at which the limit is met.
+struct outcome {
+    assessment at_observer;
+    limit_distance distance;
+};
+
+// Checks level(observer_distance) and searches the distance, with the same
+// level function: the page's level at any distance, every other input as
+// given.
+outcome check(const std::function<double(double)>& level, double observer_distance,
+              double deduction, double limit, bool rounding);
+
+} // namespace limit_check

@@ -1,0 +1,127 @@
+#include "core/limit_check_pages.h"
+
+#include <cmath>
+#include <limits>
+
+namespace wind {
+
+namespace {
+
+double inputs::*section_distance(int section)
+{
+    switch (section) {
+    case 1:
+        return &inputs::wt_distance_1;
+    case 3:
+        return &inputs::wt_distance_3;
+    case 4:
+        return &inputs::wt_distance_4;
+    default:
+        return nullptr;
+    }
+}
+
+double results::*section_lden(int section)
+{
+    switch (section) {
+    case 1:
+        return &results::wt_lden_1;
+    case 3:
+        return &results::wt_lden_3;
+    case 4:
+        return &results::wt_lden_4;
+    default:
+        return nullptr;
+    }
+}
+
+limit_check::outcome check_section(const inputs& in, int section, const limit_check_inputs& check)
+{
+    return limit_check::check([&in, section](double d) { return section_lden_at(in, section, d); },
+                              in.*section_distance(section), 0, check.wt_limit, check.wt_rounding != 0);
+}
+
+} // namespace
+
+double section_lden_at(const inputs& in, int section, double distance)
+{
+    double inputs::*field = section_distance(section);
+    if (!field)
+        return std::numeric_limits<double>::quiet_NaN();
+    inputs moved = in;
+    moved.*field = distance;
+    return compute(moved).*section_lden(section);
+}
+
+limit_check_results check_limit(const inputs& in, const limit_check_inputs& check)
+{
+    return {check_section(in, 1, check), check_section(in, 3, check), check_section(in, 4, check)};
+}
+
+} // namespace wind
+
+namespace industrial {
+
+double observer_level_at(const inputs& in, double distance)
+{
+    inputs moved = in;
+    moved.in_distance = distance;
+    return compute(moved).industry_output;
+}
+
+limit_check_results check_limit(const inputs& in, const limit_check_inputs& check)
+{
+    return {limit_check::check([&in](double d) { return observer_level_at(in, d); }, in.in_distance, 0,
+                               check.in_limit, check.in_rounding != 0)};
+}
+
+} // namespace industrial
+
+namespace rail {
+
+observer_levels observer_levels_at(const inputs& in, double distance)
+{
+    inputs moved = in;
+    moved.sp_dist_obs = distance;
+    const results out = compute(moved);
+    return {out.sp_lden_dba, out.sp_night_dba};
+}
+
+limit_check_results check_limit(const inputs& in, const limit_check_inputs& check)
+{
+    const bool rounding = check.sp_rounding != 0;
+    limit_check_results out;
+    out.lden = limit_check::check([&in](double d) { return observer_levels_at(in, d).lden; }, in.sp_dist_obs, 0,
+                                  check.sp_limit, rounding);
+    if (check.sp_check_night != 0)
+        out.night = limit_check::check([&in](double d) { return observer_levels_at(in, d).night; },
+                                       in.sp_dist_obs, 0, check.sp_limit_night, rounding);
+    return out;
+}
+
+} // namespace rail
+
+namespace road_noise {
+
+received_levels observer_levels_at(const inputs& in, const memory& kept, double distance)
+{
+    inputs moved = in;
+    moved.rt_distance_observer = distance;
+    memory carried = kept;
+    return received_at(moved, compute_emission(moved, carried), distance);
+}
+
+limit_check_results check_limit(const inputs& in, const memory& kept, const limit_check_inputs& check)
+{
+    const bool rounding = check.rt_rounding != 0;
+    limit_check_results out;
+    out.lden = limit_check::check([&](double d) { return observer_levels_at(in, kept, d).lden; },
+                                  in.rt_distance_observer, check.rt_deduction, check.rt_limit, rounding);
+    if (check.rt_check_night != 0)
+        out.night = limit_check::check([&](double d) { return observer_levels_at(in, kept, d).night; },
+                                       in.rt_distance_observer, check.rt_deduction, check.rt_limit_night,
+                                       rounding);
+    return out;
+}
+
+} // namespace road_noise

@@ -1,0 +1,355 @@
+#include "core/limit_check.h"
+#include "core/limit_check_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace {
+
+using limit_check::distance_outcome;
+using limit_check::verdict;
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+std::string two_decimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// The distance found is where the limit is met, and within 0.1 m inward
+// of it the limit is exceeded: the crossing lies within the resolution.
+void expect_crossing_at(const std::function<double(double)>& level, double deduction, double limit,
+                        bool rounding, const limit_check::limit_distance& found)
+{
+    ASSERT_EQ(found.outcome, distance_outcome::at_distance);
+    EXPECT_EQ(limit_check::assess(level(found.distance), deduction, limit, rounding).outcome, verdict::meets);
+    EXPECT_EQ(limit_check::assess(level(found.distance - limit_check::distance_resolution), deduction, limit,
+                                  rounding)
+                  .outcome,
+              verdict::exceeds);
+    // Met from there outward, up to 10 km.
+    for (double d = found.distance; d <= limit_check::farthest_distance; d *= 1.01)
+        EXPECT_EQ(limit_check::assess(level(d), deduction, limit, rounding).outcome, verdict::meets) << d;
+}
+
+TEST(LimitRounding, HalfToTheEvenNumberOnTheComputedValue)
+{
+    const struct {
+        double level, rounded;
+    } cases[] = {
+        {47.49, 47},
+        {47.5, 48},
+        {48.5, 48},
+        {46.5, 46},
+        {47.4999999999, 47},
+        {std::nextafter(47.5, 0.0), 47},
+        {std::nextafter(47.5, 100.0), 48},
+        {std::nextafter(48.5, 100.0), 49},
+        {0.5, 0},
+        {1.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {47.0, 47},
+        {1e300, 1e300},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(limit_check::round_as_rules(c.level), c.rounded) << c.level;
+    EXPECT_EQ(limit_check::round_as_rules(inf), inf);
+    EXPECT_EQ(limit_check::round_as_rules(-inf), -inf);
+    EXPECT_TRUE(std::isnan(limit_check::round_as_rules(nan)));
+}
+
+TEST(LimitAssessment, AssessedLevelMarginAndVerdict)
+{
+    const struct {
+        double level, deduction, limit;
+        bool rounding;
+        double assessed, margin;
+        verdict outcome;
+    } cases[] = {
+        {47.49, 0, 47, true, 47, 0, verdict::meets},
+        {47.5, 0, 47, true, 48, 1, verdict::exceeds},
+        {48.5, 0, 48, true, 48, 0, verdict::meets},
+        {44.2, 0, 47, true, 44, -3, verdict::meets},
+        {50.4, 2, 48, true, 48, 0, verdict::meets},   // road, 2 dB off
+        {53.6, 5, 48, true, 49, 1, verdict::exceeds}, // road, 5 dB off
+        {47.3, 0, 47.3, true, 47, 47 - 47.3, verdict::meets},
+        {47.04, 0, 47, false, 47.04, 47.04 - 47, verdict::exceeds},
+        {46.96, 0, 47, false, 46.96, 46.96 - 47, verdict::meets},
+        {inf, 0, 47, true, inf, inf, verdict::exceeds},
+        {-inf, 0, 47, false, -inf, -inf, verdict::meets},
+    };
+    for (const auto& c : cases) {
+        const limit_check::assessment a = limit_check::assess(c.level, c.deduction, c.limit, c.rounding);
+        EXPECT_EQ(a.assessed, c.assessed) << c.level;
+        EXPECT_EQ(a.margin, c.margin) << c.level;
+        EXPECT_EQ(a.outcome, c.outcome) << c.level;
+    }
+    for (const auto& [level, limit] : {std::pair{nan, 47.0}, std::pair{47.0, nan}, std::pair{inf, inf}})
+        EXPECT_EQ(limit_check::assess(level, 0, limit, true).outcome, verdict::no_verdict) << level << " " << limit;
+    EXPECT_STREQ(limit_check::verdict_word(verdict::meets), "meets");
+    EXPECT_STREQ(limit_check::verdict_word(verdict::exceeds), "exceeds");
+    EXPECT_STREQ(limit_check::verdict_word(verdict::no_verdict), "");
+}
+
+TEST(LimitDistance, CrossingOfAFallingLevelToTheResolution)
+{
+    // Falls 1 dB per 100 m: 50 dB at 5000 m, 50.5 at 4950 m, 47.5 at 5250 m.
+    const auto level = [](double d) { return 100 - d / 100; };
+    const struct {
+        double deduction, limit;
+        bool rounding;
+        double crossing;
+    } cases[] = {
+        {0, 50, false, 5000}, {0, 50, true, 4950},  {0, 47, true, 5250},
+        {0, 47.3, true, 5250}, {2, 48, true, 4950}, {2, 48, false, 5000},
+    };
+    for (const auto& c : cases) {
+        const auto found = limit_check::distance_to_limit(level, c.deduction, c.limit, c.rounding);
+        ASSERT_EQ(found.outcome, distance_outcome::at_distance) << c.limit;
+        // The outer end of the last interval: at or just beyond the crossing.
+        EXPECT_GE(found.distance, c.crossing) << c.limit;
+        EXPECT_LT(found.distance, c.crossing + limit_check::distance_resolution / 2) << c.limit;
+        expect_crossing_at(level, c.deduction, c.limit, c.rounding, found);
+    }
+}
+
+TEST(LimitDistance, OutermostCrossingOfALevelThatRisesBeforeItFalls)
+{
+    // Rises from the source to 67 dB at 5 m, as near a raised track, then
+    // falls 6 dB per doubling: 65 dB at 3.16 m on the way up and at 6.29 m
+    // on the way down.
+    const auto peaked = [](double d) {
+        return d < 5 ? 60 + 10 * std::log10(d) : 60 + 10 * std::log10(5.0) - 20 * std::log10(d / 5);
+    };
+    const auto found = limit_check::distance_to_limit(peaked, 0, 65, false);
+    expect_crossing_at(peaked, 0, 65, false, found);
+    EXPECT_NEAR(found.distance, 5 * std::pow(10, (10 * std::log10(5.0) - 5) / 20), 0.05);
+    EXPECT_LT(peaked(1), 65); // met close to the source as well
+
+    // A second, farther rise above the limit: its outer edge is the answer,
+    // although the limit is met between the two.
+    const auto two_rises = [&](double d) { return peaked(d) + 60 * std::exp(-std::pow((d - 2000) / 100, 2)); };
+    ASSERT_LT(two_rises(500), 65);
+    ASSERT_GT(two_rises(2000), 65);
+    const auto outer = limit_check::distance_to_limit(two_rises, 0, 65, false);
+    expect_crossing_at(two_rises, 0, 65, false, outer);
+    EXPECT_GT(outer.distance, 2000);
+    EXPECT_LT(outer.distance, 2300);
+}
+
+TEST(LimitDistance, MetEverywhereNotMetAndNoLevel)
+{
+    const auto falling = [](double d) { return 60 - 20 * std::log10(d); }; // 80 dB at 0.1 m, -20 at 10 km
+    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, 80.5, false).outcome, distance_outcome::met_everywhere);
+    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, 80, true).outcome, distance_outcome::met_everywhere);
+    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, 79.9, false).outcome, distance_outcome::at_distance);
+    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, -20.1, false).outcome, distance_outcome::not_met);
+    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, -21, true).outcome, distance_outcome::not_met);
+    // Exactly at the limit at 10 km, above it just inward.
+    const auto edge = limit_check::distance_to_limit(falling, 0, -20, false);
+    ASSERT_EQ(edge.outcome, distance_outcome::at_distance);
+    EXPECT_GT(edge.distance, limit_check::farthest_distance - limit_check::distance_resolution);
+
+    EXPECT_EQ(limit_check::distance_to_limit([](double) { return nan; }, 0, 47, true).outcome,
+              distance_outcome::no_level);
+    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, nan, true).outcome, distance_outcome::no_level);
+    // Not a number from 90 to 110 m: between 10 km and a crossing at
+    // 31.6 m, but inward of one at 178 m, where the search has its answer
+    // before it gets there.
+    const auto hole = [&](double d) { return d > 90 && d < 110 ? nan : falling(d); };
+    EXPECT_EQ(limit_check::distance_to_limit(hole, 0, 30, false).outcome, distance_outcome::no_level);
+    EXPECT_EQ(limit_check::distance_to_limit(hole, 0, 15, false).outcome, distance_outcome::at_distance);
+}
+
+TEST(WindLimitCheck, ReferenceFiguresOfSectionOne)
+{
+    wind::inputs in;
+    in.wt_soundpower_1 = 105;
+    // Lden 47 where 20 lg d + 0.005 d = 105 - 11 + 4.7 - 47 = 51.7.
+    const auto found = wind::check_limit(in, {47, 0}).section_1.distance;
+    const auto lden = [&](double d) { return wind::section_lden_at(in, 1, d); };
+    expect_crossing_at(lden, 0, 47, false, found);
+    EXPECT_NEAR(found.distance, 319.9, 0.1);
+    EXPECT_NEAR(20 * std::log10(found.distance) + 0.005 * found.distance, 51.7, 0.002);
+
+    in.wt_distance_1 = 400;
+    const struct {
+        double soundpower;
+        const char* shown;
+        double assessed_rounded;
+        verdict rounded, unrounded;
+    } cases[] = {
+        {107.34, "47.00", 47, verdict::meets, verdict::meets},
+        {108, "47.66", 48, verdict::exceeds, verdict::exceeds},
+    };
+    for (const auto& c : cases) {
+        in.wt_soundpower_1 = c.soundpower;
+        EXPECT_EQ(two_decimals(wind::compute(in).wt_lden_1), c.shown);
+        const auto rounded = wind::check_limit(in, {47, 1}).section_1.at_observer;
+        EXPECT_EQ(rounded.assessed, c.assessed_rounded);
+        EXPECT_EQ(rounded.margin, c.assessed_rounded - 47);
+        EXPECT_EQ(rounded.outcome, c.rounded);
+        const auto unrounded = wind::check_limit(in, {47, 0}).section_1.at_observer;
+        EXPECT_EQ(unrounded.assessed, wind::compute(in).wt_lden_1);
+        EXPECT_EQ(unrounded.outcome, c.unrounded);
+    }
+}
+
+TEST(WindLimitCheck, EachSectionAtItsOwnDistance)
+{
+    wind::inputs in; // sections 3 and 4: 108.01 dB(A) from 2000 kW and 80 m
+    in.wt_distance_1 = 250;
+    in.wt_distance_3 = 400;
+    in.wt_distance_4 = 500;
+    const wind::results shown = wind::compute(in);
+    for (int section : wind::observer_sections) {
+        const double distance = section == 1 ? in.wt_distance_1 : section == 3 ? in.wt_distance_3 : in.wt_distance_4;
+        const double lden = section == 1 ? shown.wt_lden_1 : section == 3 ? shown.wt_lden_3 : shown.wt_lden_4;
+        EXPECT_EQ(wind::section_lden_at(in, section, distance), lden) << section;
+    }
+    EXPECT_TRUE(std::isnan(wind::section_lden_at(in, 2, 400)));
+
+    const auto checked = wind::check_limit(in, {47, 1});
+    EXPECT_EQ(checked.section_3.at_observer.assessed, 48); // 47.67
+    EXPECT_EQ(checked.section_3.at_observer.outcome, verdict::exceeds);
+    EXPECT_EQ(checked.section_4.at_observer.assessed, 45); // 45.23
+    EXPECT_EQ(checked.section_4.at_observer.margin, -2);
+    expect_crossing_at([&](double d) { return wind::section_lden_at(in, 3, d); }, 0, 47, true,
+                       checked.section_3.distance);
+    expect_crossing_at([&](double d) { return wind::section_lden_at(in, 4, d); }, 0, 47, true,
+                       checked.section_4.distance);
+    // 108.01 dB(A) each, from the power and from the diameter: Lden 47.5 at
+    // about 406 m.
+    EXPECT_NEAR(checked.section_3.distance.distance, 406.4, 0.2);
+    EXPECT_NEAR(checked.section_4.distance.distance, 406.4, 0.2);
+
+    // Very quiet and very loud turbines.
+    in.wt_soundpower_1 = 20;
+    EXPECT_EQ(wind::check_limit(in, {47, 1}).section_1.distance.outcome, distance_outcome::met_everywhere);
+    in.wt_soundpower_1 = 200;
+    EXPECT_EQ(wind::check_limit(in, {47, 1}).section_1.distance.outcome, distance_outcome::not_met);
+}
+
+TEST(IndustryLimitCheck, LevelAtTheObserverAndDistance)
+{
+    industrial::inputs in;
+    EXPECT_EQ(industrial::observer_level_at(in, in.in_distance), industrial::compute(in).industry_output);
+    EXPECT_EQ(industrial::observer_level_at(in, 250), industrial::level_at(in, 250));
+
+    const auto checked = industrial::check_limit(in, {50, 1});
+    EXPECT_EQ(checked.level.at_observer.assessed, 33); // 32.61
+    EXPECT_EQ(checked.level.at_observer.margin, -17);
+    expect_crossing_at([&](double d) { return industrial::observer_level_at(in, d); }, 0, 50, true,
+                       checked.level.distance);
+
+    in.in_soundpower = 4; // stone crushing plant, 105 dB(A)
+    const auto loud = industrial::check_limit(in, {50, 1});
+    EXPECT_EQ(loud.level.at_observer.outcome, verdict::exceeds);
+    EXPECT_GT(loud.level.distance.distance, in.in_distance);
+}
+
+TEST(RailwayLimitCheck, LdenAndNightAgainstTheirLimits)
+{
+    rail::inputs in;
+    const rail::results shown = rail::compute(in);
+    const rail::observer_levels here = rail::observer_levels_at(in, in.sp_dist_obs);
+    EXPECT_EQ(here.lden, shown.sp_lden_dba);
+    EXPECT_EQ(here.night, shown.sp_night_dba);
+
+    const auto lden_only = rail::check_limit(in, {55, 1, 50, 0});
+    EXPECT_FALSE(lden_only.night.has_value());
+    EXPECT_EQ(lden_only.lden.at_observer.assessed, 66); // 66.37
+    EXPECT_EQ(lden_only.lden.at_observer.margin, 11);
+    expect_crossing_at([&](double d) { return rail::observer_levels_at(in, d).lden; }, 0, 55, true,
+                       lden_only.lden.distance);
+
+    const auto both = rail::check_limit(in, {55, 1, 50, 1});
+    ASSERT_TRUE(both.night.has_value());
+    EXPECT_EQ(both.night->at_observer.assessed, 58); // 58.44
+    EXPECT_EQ(both.night->at_observer.margin, 8);
+    expect_crossing_at([&](double d) { return rail::observer_levels_at(in, d).night; }, 0, 50, true,
+                       both.night->distance);
+    EXPECT_LT(both.night->distance.distance, both.lden.distance.distance);
+}
+
+class RoadLimitCheck : public ::testing::Test {
+protected:
+    road_noise::inputs in; // the guide's worked example
+    road_noise::memory kept;
+    road_noise::results shown;
+    void SetUp() override { shown = road_noise::compute(in, kept); }
+    std::function<double(double)> lden()
+    {
+        return [this](double d) { return road_noise::observer_levels_at(in, kept, d).lden; };
+    }
+};
+
+TEST_F(RoadLimitCheck, GuideExampleAgainstItsBackgroundDistance)
+{
+    const road_noise::received_levels here = road_noise::observer_levels_at(in, kept, in.rt_distance_observer);
+    EXPECT_EQ(here.lden, shown.rt_total_etmaal);
+    EXPECT_EQ(here.night, shown.rt_total_night);
+
+    road_noise::limit_check_inputs check;
+    check.rt_limit = 45;
+    check.rt_rounding = 0;
+    const auto checked = road_noise::check_limit(in, kept, check);
+    EXPECT_NEAR(checked.lden.distance.distance, 436.7, 0.01 * 436.7);
+    EXPECT_NEAR(checked.lden.distance.distance, shown.rt_back_distance, 0.01 * shown.rt_back_distance);
+    expect_crossing_at(lden(), 0, 45, false, checked.lden.distance);
+    EXPECT_FALSE(checked.night.has_value());
+}
+
+TEST_F(RoadLimitCheck, DeductionComesOffBeforeTheLimit)
+{
+    road_noise::limit_check_inputs check; // 48 dB, rounding on
+    check.rt_deduction = 5;
+    check.rt_check_night = 1;
+    check.rt_limit_night = 40;
+    const auto deducted = road_noise::check_limit(in, kept, check);
+    EXPECT_EQ(deducted.lden.at_observer.assessed, 55); // 59.51 - 5
+    EXPECT_EQ(deducted.lden.at_observer.margin, 7);
+    ASSERT_TRUE(deducted.night.has_value());
+    EXPECT_EQ(deducted.night->at_observer.assessed, 45); // 49.57 - 5
+    EXPECT_EQ(deducted.night->at_observer.margin, 5);
+
+    // 5 dB off against 48 is the same distance as nothing off against 53.
+    road_noise::limit_check_inputs plain;
+    plain.rt_limit = 53;
+    const auto same = road_noise::check_limit(in, kept, plain);
+    EXPECT_NEAR(same.lden.distance.distance, deducted.lden.distance.distance, limit_check::distance_resolution);
+    expect_crossing_at(lden(), 5, 48, true, deducted.lden.distance);
+}
+
+TEST_F(RoadLimitCheck, OutermostCrossingWhereReflectionsRaiseTheLevelFartherOut)
+{
+    // Reflecting objects 100 m across count from an observer 25 m away on:
+    // the level falls, steps up 1.5 dB there and falls again.
+    in.rt_object_fraction = 100;
+    in.rt_height_object = 10;
+    in.rt_distance_object = 100;
+    shown = road_noise::compute(in, kept);
+    const auto level = lden();
+    const double limit = 64.5;
+    ASSERT_GT(level(20), limit);
+    ASSERT_LT(level(24.9), limit);
+    ASSERT_GT(level(25), limit);
+
+    road_noise::limit_check_inputs check;
+    check.rt_limit = limit;
+    check.rt_rounding = 0;
+    const auto checked = road_noise::check_limit(in, kept, check);
+    expect_crossing_at(level, 0, limit, false, checked.lden.distance);
+    EXPECT_GT(checked.lden.distance.distance, 25);
+}
+
+} // namespace
