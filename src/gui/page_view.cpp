@@ -115,8 +115,13 @@ void keep_readable(GtkWidget* label, const GdkColor& background)
 {
     const GtkStyle* style = gtk_widget_get_style(label);
     const nc_rgb behind = rgb_of(background);
+    const GdkColor* checked = nullptr;
     for (GtkStateType state : text_states) {
-        if (nc_contrast(rgb_of(style->fg[state]), behind) < nc_readable_contrast) {
+        // Most themes give the states one text colour, measured once.
+        if (checked && same_colour(*checked, style->fg[state]))
+            continue;
+        checked = &style->fg[state];
+        if (nc_contrast(rgb_of(*checked), behind) < nc_readable_contrast) {
             write_in(label, nc_text_on(background));
             return;
         }
@@ -137,9 +142,12 @@ void keep_readable_on(GtkWidget* widget, gpointer background)
     const GdkColor& colour = *static_cast<const GdkColor*>(background);
     if (gtk_widget_get_has_window(widget))
         return;
-    if (GTK_IS_LABEL(widget))
-        keep_readable(widget, colour);
-    else if (GTK_IS_CONTAINER(widget) && !GTK_IS_BUTTON(widget) && !GTK_IS_COMBO_BOX(widget))
+    // A label not yet styled (not yet on screen) is kept readable when its
+    // style is first set.
+    if (GTK_IS_LABEL(widget)) {
+        if (gtk_widget_has_rc_style(widget))
+            keep_readable(widget, colour);
+    } else if (GTK_IS_CONTAINER(widget) && !GTK_IS_BUTTON(widget) && !GTK_IS_COMBO_BOX(widget))
         keep_children_readable(widget, colour);
 }
 
@@ -163,9 +171,9 @@ const GdkColor* background_under(GtkWidget* label)
     return nullptr;
 }
 
-// A label restyled (the user's theme or font changed while the program
-// runs) takes the new theme's text colour; it is kept readable on the
-// program's background as when that was set.
+// A label styled (as it first comes on screen, or when the user's theme or
+// font changes while the program runs) takes the theme's text colour; it
+// is kept readable on the program's background there.
 gboolean on_style_set(GSignalInvocationHint*, guint, const GValue* values, gpointer)
 {
     GtkWidget* widget = GTK_WIDGET(g_value_get_object(&values[0]));
