@@ -1,5 +1,6 @@
 #include "gui/page_view.h"
 
+#include "core/contrast.h"
 #include "gui/number_field.h"
 
 #include <cstdio>
@@ -56,22 +57,143 @@ void nc_show(Gtk::Entry* entry, const char* format, double value)
         entry->set_text(text);
 }
 
-const GdkColor* nc_background(Gtk::Widget* widget)
+namespace {
+
+const GdkColor* background_set_on(GtkWidget* widget)
 {
-    const GtkRcStyle* style = gtk_widget_get_modifier_style(widget->gobj());
+    const GtkRcStyle* style = gtk_widget_get_modifier_style(widget);
     if (!(style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BG))
         return nullptr;
     return &style->bg[GTK_STATE_NORMAL];
 }
 
+} // namespace
+
+const GdkColor* nc_background(Gtk::Widget* widget) { return background_set_on(widget->gobj()); }
+
 namespace {
+
+bool same_colour(const GdkColor& a, const GdkColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+nc_rgb rgb_of(const GdkColor& colour)
+{
+    return {colour.red / 65535.0, colour.green / 65535.0, colour.blue / 65535.0};
+}
+
+GdkColor colour_of(const nc_rgb& rgb)
+{
+    GdkColor colour{};
+    colour.red = static_cast<guint16>(rgb.red * 65535.0 + 0.5);
+    colour.green = static_cast<guint16>(rgb.green * 65535.0 + 0.5);
+    colour.blue = static_cast<guint16>(rgb.blue * 65535.0 + 0.5);
+    return colour;
+}
+
+// The states in which a label shows its text on the background around it.
+// An insensitive label keeps the theme's greyed-out look.
+constexpr GtkStateType text_states[] = {GTK_STATE_NORMAL, GTK_STATE_ACTIVE, GTK_STATE_PRELIGHT};
+
+void write_in(GtkWidget* label, const GdkColor& text)
+{
+    GtkRcStyle* style = gtk_widget_get_modifier_style(label);
+    for (GtkStateType state : text_states) {
+        style->fg[state] = text;
+        style->color_flags[state] = GtkRcFlags(style->color_flags[state] | GTK_RC_FG);
+    }
+    // One restyle for all the states.
+    gtk_widget_modify_style(label, style);
+}
+
+// Leaves a label the theme's text colour where it reads on the background
+// (most themes' dark text on the light pages), and otherwise writes it in
+// black or white, whichever reads. Only the labels that need it are
+// restyled: each restyle costs a style of its own.
+void keep_readable(GtkWidget* label, const GdkColor& background)
+{
+    const GtkStyle* style = gtk_widget_get_style(label);
+    const nc_rgb behind = rgb_of(background);
+    const GdkColor* checked = nullptr;
+    for (GtkStateType state : text_states) {
+        // Most themes give the states one text colour, measured once.
+        if (checked && same_colour(*checked, style->fg[state]))
+            continue;
+        checked = &style->fg[state];
+        if (nc_contrast(rgb_of(*checked), behind) < nc_readable_contrast) {
+            write_in(label, nc_text_on(background));
+            return;
+        }
+    }
+}
+
+// Keeps readable every label drawn on the background of `widget`: the
+// labels among its children and within the boxes, tables, frames (their
+// titles included) and alignments among them, which have no background of
+// their own. It stops at the widgets that paint one (entries and spin
+// buttons, which keep the theme's colours, event boxes, which have colours
+// of their own, drawing areas), and at buttons and combo boxes, which draw
+// the theme's.
+void keep_children_readable(GtkWidget* widget, const GdkColor& background);
+
+void keep_readable_on(GtkWidget* widget, gpointer background)
+{
+    const GdkColor& colour = *static_cast<const GdkColor*>(background);
+    if (gtk_widget_get_has_window(widget))
+        return;
+    // A label not yet styled (not yet on screen) is kept readable when its
+    // style is first set.
+    if (GTK_IS_LABEL(widget)) {
+        if (gtk_widget_has_rc_style(widget))
+            keep_readable(widget, colour);
+    } else if (GTK_IS_CONTAINER(widget) && !GTK_IS_BUTTON(widget) && !GTK_IS_COMBO_BOX(widget))
+        keep_children_readable(widget, colour);
+}
+
+void keep_children_readable(GtkWidget* widget, const GdkColor& background)
+{
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_foreach(GTK_CONTAINER(widget), keep_readable_on, const_cast<GdkColor*>(&background));
+}
+
+// The background set by the program that a label is drawn on: that of the
+// nearest widget around it with a window of its own. Null when the program
+// set none there, or when the label lies in a button or combo box.
+const GdkColor* background_under(GtkWidget* label)
+{
+    for (GtkWidget* it = gtk_widget_get_parent(label); it; it = gtk_widget_get_parent(it)) {
+        if (GTK_IS_BUTTON(it) || GTK_IS_COMBO_BOX(it))
+            return nullptr;
+        if (gtk_widget_get_has_window(it))
+            return background_set_on(it);
+    }
+    return nullptr;
+}
+
+// A label styled (as it first comes on screen, or when the user's theme or
+// font changes while the program runs) takes the theme's text colour; it
+// is kept readable on the program's background there.
+gboolean on_style_set(GSignalInvocationHint*, guint, const GValue* values, gpointer)
+{
+    GtkWidget* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+    if (GTK_IS_LABEL(widget)) {
+        if (const GdkColor* background = background_under(widget))
+            keep_readable(widget, *background);
+    }
+    return TRUE;
+}
 
 void paint(Gtk::Widget* widget, const GdkColor& colour)
 {
     const GdkColor* set = nc_background(widget);
-    if (set && set->red == colour.red && set->green == colour.green && set->blue == colour.blue)
+    if (set && same_colour(*set, colour))
         return;
+    static const gulong restyles_watched =
+        g_signal_add_emission_hook(g_signal_lookup("style-set", GTK_TYPE_WIDGET), 0, on_style_set, nullptr, nullptr);
+    static_cast<void>(restyles_watched);
     gtk_widget_modify_bg(widget->gobj(), GTK_STATE_NORMAL, &colour);
+    keep_children_readable(widget->gobj(), colour);
 }
 
 // The colour text that each swatch was last painted from, and its colour:
@@ -86,6 +208,8 @@ struct parsed_colour {
 std::unordered_map<const void*, parsed_colour> last_parsed;
 
 } // namespace
+
+GdkColor nc_text_on(const GdkColor& background) { return colour_of(nc_text_colour_on(rgb_of(background))); }
 
 void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour) { paint(widget, *colour.gobj()); }
 

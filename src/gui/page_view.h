@@ -85,8 +85,15 @@ void nc_show_text(Gtk::Label* label, const char* text);
 // The normal-state background set on a widget, or null when none is set.
 const GdkColor* nc_background(Gtk::Widget* widget);
 
-// Sets a colour as the normal-state background of a widget. A colour that
-// is already set is left alone: setting one restyles the widget and all it
+// The text colour that reads best on a background: black or white.
+GdkColor nc_text_on(const GdkColor& background);
+
+// Sets a colour as the normal-state background of a widget, and keeps the
+// labels written on it readable: a label whose theme colour stands out less
+// than 4.5:1 from it is written in the colour of nc_text_on, now and after
+// any change of theme. Entries, spin buttons, buttons, combo boxes and boxes
+// with a background of their own keep their colours. A colour that is
+// already set is left alone: setting one restyles the widget and all it
 // holds.
 void nc_paint(Gtk::Widget* widget, const Gdk::Color& colour);
 // The same with the colour as its text (#RRGGBB), as a page's swatch result
