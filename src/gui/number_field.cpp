@@ -61,7 +61,10 @@ long overlap(const screen_box& a, const screen_box& b)
 std::optional<screen_box> box_on_screen(GtkWidget* widget)
 {
     GtkWidget* top = gtk_widget_get_toplevel(widget);
-    if (!gtk_widget_get_mapped(widget) || !GTK_IS_WINDOW(top) || !gtk_widget_get_window(top))
+    // The widgets of a notebook page not shown stay mapped; their windows
+    // are not on the screen.
+    if (!gtk_widget_get_mapped(widget) || !gdk_window_is_viewable(gtk_widget_get_window(widget)) ||
+        !GTK_IS_WINDOW(top) || !gtk_widget_get_window(top))
         return std::nullopt;
     int x = 0, y = 0;
     if (!gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y))
