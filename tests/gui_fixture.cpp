@@ -143,6 +143,18 @@ std::map<std::string, GdkRectangle> GuiTest::inputs_on_screen()
     return inputs;
 }
 
+void GuiTest::leave(const char* id)
+{
+    GtkWidget* input = GTK_WIDGET(widget<Gtk::Widget>(id)->gobj());
+    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+    event->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(input)));
+    event->focus_change.send_event = TRUE;
+    event->focus_change.in = FALSE;
+    gtk_widget_send_focus_change(input, event);
+    gdk_event_free(event);
+    settle();
+}
+
 void GuiTest::show_window()
 {
     window->window().show();

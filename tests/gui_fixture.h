@@ -55,6 +55,8 @@ protected:
     static std::vector<field_note> notes_shown();
     // Where each input of the window that is on screen lies, by ID.
     std::map<std::string, GdkRectangle> inputs_on_screen();
+    // Leaves an input as Tab or a click elsewhere does.
+    void leave(const char* id);
     // Shows the window on the display and waits until it is drawn.
     void show_window();
 

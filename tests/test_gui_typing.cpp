@@ -39,19 +39,6 @@ protected:
         settle();
     }
 
-    // Leaves an input as Tab or a click elsewhere does.
-    void leave(const char* id)
-    {
-        GtkWidget* input = GTK_WIDGET(widget<Gtk::Widget>(id)->gobj());
-        GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
-        event->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(input)));
-        event->focus_change.send_event = TRUE;
-        event->focus_change.in = FALSE;
-        gtk_widget_send_focus_change(input, event);
-        gdk_event_free(event);
-        settle();
-    }
-
     // The other inputs on screen that a note covers.
     std::vector<std::string> covered_by(const field_note& note, const char* id)
     {
