@@ -276,8 +276,6 @@ private:
             tip_->set_name("gtk-tooltip");
             tip_->set_border_width(4);
             tip_label_ = Gtk::manage(new Gtk::Label);
-            tip_label_->set_line_wrap(true);
-            tip_label_->set_max_width_chars(60);
             tip_label_->show();
             tip_->add(*tip_label_);
             // A note is for the field where it was made: leaving the field
@@ -292,7 +290,7 @@ private:
             g_signal_connect(spin_->gobj(), "unmap", G_CALLBACK(hidden), this);
         }
         note_ = kind;
-        tip_label_->set_text(text);
+        fit_note(text);
         place_note();
         unmark_.disconnect();
         unmark_ = Glib::signal_timeout().connect(
@@ -303,6 +301,27 @@ private:
                 return false;
             },
             refused_mark_ms);
+    }
+
+    // Sets the note's text, in lines of 60 characters at most, and the
+    // note's size to the text: a label that wraps asks for the height of
+    // narrower lines than it is given, and a window shown before keeps its
+    // size.
+    void fit_note(const Glib::ustring& text)
+    {
+        GtkWidget* label = GTK_WIDGET(tip_label_->gobj());
+        PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
+        int width = 0;
+        pango_layout_get_pixel_size(layout, &width, nullptr);
+        PangoFontMetrics* metrics = pango_context_get_metrics(pango_layout_get_context(layout),
+                                                              gtk_widget_get_style(label)->font_desc, nullptr);
+        const int widest = 60 * pango_font_metrics_get_approximate_char_width(metrics) / PANGO_SCALE;
+        pango_font_metrics_unref(metrics);
+        g_object_unref(layout);
+        tip_label_->set_text(text);
+        tip_label_->set_line_wrap(width > widest);
+        tip_label_->set_size_request(width > widest ? widest : -1, -1);
+        tip_->resize(1, 1);
     }
 
     // Below the field, or else above, right or left of it: the first place
