@@ -94,6 +94,80 @@ void GuiTest::expect_every_page_at_full_width()
 
 namespace {
 
+GdkRectangle on_screen(GtkWidget* widget)
+{
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    int x = 0, y = 0, left = 0, upper = 0;
+    gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(top), &left, &upper);
+    GtkAllocation area{};
+    gtk_widget_get_allocation(widget, &area);
+    return GdkRectangle{left + x, upper + y, area.width, area.height};
+}
+
+} // namespace
+
+std::vector<GuiTest::field_note> GuiTest::notes_shown()
+{
+    std::vector<field_note> notes;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* it = windows; it; it = it->next) {
+        GtkWidget* note = GTK_WIDGET(it->data);
+        GtkWidget* inner = GTK_IS_BIN(note) ? gtk_bin_get_child(GTK_BIN(note)) : nullptr;
+        if (gtk_window_get_window_type(GTK_WINDOW(note)) != GTK_WINDOW_POPUP || !gtk_widget_get_visible(note) ||
+            !GTK_IS_LABEL(inner))
+            continue;
+        int x = 0, y = 0, width = 0, height = 0;
+        gtk_window_get_position(GTK_WINDOW(note), &x, &y);
+        gtk_window_get_size(GTK_WINDOW(note), &width, &height);
+        notes.push_back({gtk_label_get_text(GTK_LABEL(inner)), GdkRectangle{x, y, width, height}});
+    }
+    g_list_free(windows);
+    return notes;
+}
+
+std::map<std::string, GdkRectangle> GuiTest::inputs_on_screen()
+{
+    std::map<std::string, GdkRectangle> inputs;
+    GSList* objects = gtk_builder_get_objects(builder->gobj());
+    for (GSList* it = objects; it; it = it->next) {
+        if (!GTK_IS_SPIN_BUTTON(it->data) && !GTK_IS_COMBO_BOX(it->data))
+            continue;
+        GtkWidget* input = GTK_WIDGET(it->data);
+        // A page not shown keeps its widgets mapped; their windows are not
+        // on the screen.
+        if (gtk_widget_get_mapped(input) && gdk_window_is_viewable(gtk_widget_get_window(input)))
+            inputs[gtk_buildable_get_name(GTK_BUILDABLE(input))] = on_screen(input);
+    }
+    g_slist_free(objects);
+    return inputs;
+}
+
+void GuiTest::leave(const char* id)
+{
+    GtkWidget* input = GTK_WIDGET(widget<Gtk::Widget>(id)->gobj());
+    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+    event->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(input)));
+    event->focus_change.send_event = TRUE;
+    event->focus_change.in = FALSE;
+    gtk_widget_send_focus_change(input, event);
+    gdk_event_free(event);
+    settle();
+}
+
+void GuiTest::show_window()
+{
+    window->window().show();
+    const gint64 until = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
+    while (!gtk_widget_get_mapped(GTK_WIDGET(window->window().gobj())) && g_get_monotonic_time() < until) {
+        settle();
+        g_usleep(1000);
+    }
+    settle();
+}
+
+namespace {
+
 // The texts of every text view within a widget.
 std::string text_views(GtkWidget* widget)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,20 @@ protected:
     // Shows each page of the window's notebook in turn and checks that it
     // scrolls in a viewport as wide as the page, no scrolling across.
     void expect_every_page_at_full_width();
+
+    // A note shown beside a field (a refusal, a number not kept as typed)
+    // and where it lies on the screen.
+    struct field_note {
+        std::string text;
+        GdkRectangle area;
+    };
+    static std::vector<field_note> notes_shown();
+    // Where each input of the window that is on screen lies, by ID.
+    std::map<std::string, GdkRectangle> inputs_on_screen();
+    // Leaves an input as Tab or a click elsewhere does.
+    void leave(const char* id);
+    // Shows the window on the display and waits until it is drawn.
+    void show_window();
 
     Glib::RefPtr<Gtk::Builder> builder;
     std::unique_ptr<main_window> window;

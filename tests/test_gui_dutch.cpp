@@ -154,6 +154,33 @@ TEST_F(DutchWindow, TitleAndNumbersInDutch)
     EXPECT_EQ(window->window().get_title(), "*Naamloos \u2014 noisecalc");
 }
 
+// A number typed that a field does not keep as typed says so in Dutch, with
+// the numbers as Dutch writes them.
+TEST_F(DutchWindow, NotesOnNumbersNotKeptAsTypedInDutch)
+{
+    struct kept_case {
+        const char* id;
+        const char* typed;
+        const char* note;
+    };
+    const kept_case cases[] = {
+        {"wt_distance_1", "12000", "12000 is groter dan 10000 m; 10000 wordt gebruikt."},
+        {"wt_soundpower_1", "-3", "-3 is kleiner dan 0 dB(A); 0 wordt gebruikt."},
+        {"wt_distance_2", "12,55", "12,55 wordt weergegeven als 12,6."},
+        {"wt_electricalpower", "1500,5", "1500,5 wordt weergegeven als 1501."},
+    };
+    show_window();
+    for (const kept_case& c : cases) {
+        type(c.id, c.typed);
+        enter(c.id);
+        settle();
+        const std::vector<field_note> notes = notes_shown();
+        ASSERT_EQ(notes.size(), 1u) << c.id;
+        EXPECT_EQ(notes[0].text, c.note);
+        leave(c.id);
+    }
+}
+
 // The window in Dutch with the program's theme, as the program loads it.
 class DutchThemedWindow : public GuiTest {
 protected:
@@ -228,7 +255,7 @@ TEST(Dutch, TableOfResultsHasDutchLabelsAndUnitsWithDecimalPoints)
     const std::string rows = results_csv_rows("f.noisecalc", calculation{});
     EXPECT_EQ(results_csv_header(), "file,page,id,label,value,unit\n");
     for (const char* row : {"f.noisecalc,wind,wt_soundpower_1,Deel 1: Bronvermogen Lw,105.0,dB(A)\n",
-                            "f.noisecalc,industry,in_distance,Afstand,100,m\n",
+                            "f.noisecalc,industry,in_distance,Afstand,100.0,m\n",
                             "f.noisecalc,road,mb_day,\"Motoren per uur, dag\",10,mvt/h\n",
                             "f.noisecalc,railway,sp_qins_day_1,\"Categorie 1 (blokgeremde reizigerstreinen): "
                             "treinen per uur, dag\",8.0,treinen/h\n"})

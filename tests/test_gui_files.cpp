@@ -7,6 +7,7 @@
 #include "core/calculation.h"
 
 #include <glib/gstdio.h>
+#include <gtk/gtkunixprint.h>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,35 @@ protected:
                 }
             }
         });
+    }
+
+    // Selects the printer that prints to a file in a print dialog's list.
+    static void choose_file_printer(GtkWidget* widget)
+    {
+        if (GTK_IS_CONTAINER(widget)) {
+            GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+            for (GList* it = children; it; it = it->next)
+                choose_file_printer(GTK_WIDGET(it->data));
+            g_list_free(children);
+        }
+        if (!GTK_IS_TREE_VIEW(widget))
+            return;
+        GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
+        GtkTreeIter row;
+        for (gboolean more = model && gtk_tree_model_get_iter_first(model, &row); more;
+             more = gtk_tree_model_iter_next(model, &row)) {
+            for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column) {
+                if (!g_type_is_a(gtk_tree_model_get_column_type(model, column), G_TYPE_OBJECT))
+                    continue;
+                GObject* printer = nullptr;
+                gtk_tree_model_get(model, &row, column, &printer, -1);
+                if (GTK_IS_PRINTER(printer) && gtk_printer_is_virtual(GTK_PRINTER(printer)) &&
+                    gtk_printer_accepts_pdf(GTK_PRINTER(printer)))
+                    gtk_tree_selection_select_iter(gtk_tree_view_get_selection(GTK_TREE_VIEW(widget)), &row);
+                if (printer)
+                    g_object_unref(printer);
+            }
+        }
     }
 
     std::string folder;
@@ -214,6 +244,180 @@ TEST_F(Files, OddValuesOpenAndEveryChangeIsListed)
     const std::string saved = read_file(path("odd.noisecalc"));
     EXPECT_NE(saved.find("[later]"), std::string::npos) << saved;
     EXPECT_NE(saved.find("something=1"), std::string::npos) << saved;
+}
+
+// What was changed on opening is not in the file: the calculation opens
+// unsaved, and closing asks whether to save it; a file used as written opens
+// saved.
+TEST_F(Files, AFileOpenedWithChangesIsUnsavedUntilSaved)
+{
+    ASSERT_TRUE(window->save_to(path("clean.noisecalc")));
+    struct opening {
+        const char* name;
+        std::string text;
+        bool changed;
+    };
+    const opening openings[] = {
+        {"odd.noisecalc", "[noisecalc]\nversion=1\n[road]\nrt_distance_observer=99999\ncar_day=abc\n", true},
+        {"short.noisecalc", "[noisecalc]\nversion=1\n", true},
+        {"clean.noisecalc", read_file(path("clean.noisecalc")), false},
+    };
+    for (const opening& o : openings) {
+        write_file(path(o.name), o.text);
+        {
+            dialog_answers answers({GTK_RESPONSE_CLOSE});
+            ASSERT_TRUE(window->open_file(path(o.name)));
+            EXPECT_EQ(answers.seen.size(), o.changed ? 1u : 0u) << o.name;
+        }
+        EXPECT_EQ(window->modified(), o.changed) << o.name;
+        EXPECT_EQ(window->window().get_title(), (o.changed ? "*" : "") + std::string(o.name) + " \u2014 noisecalc");
+        if (!o.changed)
+            continue;
+        {
+            dialog_answers answers({GTK_RESPONSE_CANCEL});
+            window->on_quit();
+            ASSERT_EQ(answers.seen.size(), 1u) << o.name << ": closing asks";
+            EXPECT_NE(answers.seen[0].find(o.name), std::string::npos) << answers.seen[0];
+        }
+        ASSERT_TRUE(window->save_to(path(o.name)));
+        dialog_answers answers({GTK_RESPONSE_CLOSE});
+        ASSERT_TRUE(window->open_file(path(o.name)));
+        EXPECT_TRUE(answers.seen.empty()) << o.name << ": the saved file holds the repaired values";
+        EXPECT_FALSE(window->modified()) << o.name;
+    }
+}
+
+// Calls `look` with each dialog of a kind shown while the window runs one,
+// until it answers true.
+template <class Look> class dialog_watch {
+public:
+    dialog_watch(GType kind, Look look) : kind_(kind), look_(std::move(look))
+    {
+        watch_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &dialog_watch::tick), 50);
+    }
+    ~dialog_watch() { watch_.disconnect(); }
+    bool done = false;
+
+private:
+    bool tick()
+    {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* it = windows; it && !done; it = it->next)
+            if (G_TYPE_CHECK_INSTANCE_TYPE(it->data, kind_) && gtk_widget_get_mapped(GTK_WIDGET(it->data)))
+                done = look_(GTK_WIDGET(it->data));
+        g_list_free(windows);
+        return !done;
+    }
+    GType kind_;
+    Look look_;
+    sigc::connection watch_;
+};
+
+// What a file chooser offers when it opens: its folder and the file named.
+struct offered_file {
+    std::string folder;
+    std::string file;
+};
+
+// Runs a command that opens a file chooser, notes what it offers and then
+// cancels it, or accepts it with Enter as a user does.
+template <class Command> offered_file offered_by(Command command, bool enter)
+{
+    offered_file offered;
+    int looks = 0;
+    dialog_watch watch(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkWidget* dialog) {
+        if (looks++ == 0) {
+            gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+            gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+            offered = {folder ? folder : "", file ? file : ""};
+            g_free(folder);
+            g_free(file);
+            return false;
+        }
+        if (!enter) {
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        } else {
+            GdkWindow* shown = gtk_widget_get_window(dialog);
+            gdk_test_simulate_key(shown, -1, -1, GDK_Return, GdkModifierType(0), GDK_KEY_PRESS);
+            gdk_test_simulate_key(shown, -1, -1, GDK_Return, GdkModifierType(0), GDK_KEY_RELEASE);
+        }
+        return true;
+    });
+    command();
+    EXPECT_TRUE(watch.done) << "a file chooser was shown";
+    return offered;
+}
+
+// Save As and Export of an untitled calculation open in the home folder,
+// and after a file was saved or opened, in its folder; Enter takes the name
+// offered there.
+TEST_F(Files, FileChoosersOfAnUntitledCalculationOpenInTheLastFolderUsed)
+{
+    show_window();
+    const std::string home = Glib::get_home_dir();
+    const auto save_as = [&] { window->on_save_as(); };
+    const auto export_pdf = [&] { window->on_export_pdf(); };
+    const offered_file first_save = offered_by(save_as, false);
+    EXPECT_EQ(first_save.folder, home);
+    EXPECT_EQ(first_save.file, Glib::build_filename(home, "Untitled.noisecalc"));
+    const offered_file first_export = offered_by(export_pdf, false);
+    EXPECT_EQ(first_export.folder, home);
+    EXPECT_EQ(first_export.file, Glib::build_filename(home, "Untitled.pdf"));
+
+    ASSERT_TRUE(window->save_to(path("site.noisecalc")));
+    window->on_new();
+    EXPECT_EQ(offered_by(export_pdf, false).folder, folder);
+    EXPECT_EQ(offered_by(save_as, true).folder, folder);
+    EXPECT_EQ(window->file_name(), path("Untitled.noisecalc")) << "Enter saves under the name offered";
+    EXPECT_TRUE(g_file_test(path("Untitled.noisecalc").c_str(), G_FILE_TEST_IS_REGULAR));
+}
+
+// The print dialog's Print to File offers a PDF named after the calculation
+// in its folder (an untitled one in the home folder), and printing writes
+// it there.
+TEST_F(Files, PrintToFileOffersTheCalculationsFolderAndName)
+{
+    show_window();
+    struct printing {
+        std::string saved_as; // empty: untitled
+        std::string offered;
+        bool print;
+    };
+    const printing printings[] = {
+        {"", Glib::build_filename(Glib::get_home_dir(), "Untitled.pdf"), false},
+        {path("site.noisecalc"), path("site.pdf"), true},
+    };
+    for (const printing& p : printings) {
+        if (!p.saved_as.empty()) {
+            ASSERT_TRUE(window->save_to(p.saved_as));
+        }
+        std::string offered;
+        dialog_watch watch(GTK_TYPE_PRINT_UNIX_DIALOG, [&](GtkWidget* dialog) {
+            // Print to File is chosen from the list of printers, as a user
+            // does, once the list shows it.
+            GtkPrintUnixDialog* print = GTK_PRINT_UNIX_DIALOG(dialog);
+            GtkPrinter* chosen = gtk_print_unix_dialog_get_selected_printer(print);
+            if (!chosen || !gtk_printer_is_virtual(chosen)) {
+                choose_file_printer(dialog);
+                return false;
+            }
+            GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(print);
+            const char* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+            offered = uri ? Glib::filename_from_uri(uri) : "";
+            g_object_unref(settings);
+            gtk_dialog_response(GTK_DIALOG(dialog), p.print ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
+            return true;
+        });
+        window->on_print();
+        ASSERT_TRUE(watch.done) << "the print dialog showed Print to File";
+        EXPECT_EQ(offered, p.offered);
+        if (p.print) {
+            const gint64 until = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+            while (!g_file_test(p.offered.c_str(), G_FILE_TEST_EXISTS) && g_get_monotonic_time() < until)
+                settle();
+            EXPECT_EQ(read_file(p.offered).substr(0, 5), "%PDF-") << p.offered;
+        }
+    }
 }
 
 TEST_F(Files, AFailedSaveKeepsTheCalculationUnsaved)

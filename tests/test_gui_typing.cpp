@@ -28,6 +28,29 @@ protected:
 
     Gtk::SpinButton* spin(const char* id) { return widget<Gtk::SpinButton>(id); }
 
+    // Shows the page that holds an input.
+    void show_page_of(const char* id)
+    {
+        GtkNotebook* notebook = GTK_NOTEBOOK(gtk_builder_get_object(builder->gobj(), "notebook1"));
+        for (int n = 0; n < gtk_notebook_get_n_pages(notebook); ++n)
+            if (gtk_widget_is_ancestor(GTK_WIDGET(widget<Gtk::Widget>(id)->gobj()),
+                                       gtk_notebook_get_nth_page(notebook, n)))
+                gtk_notebook_set_current_page(notebook, n);
+        settle();
+    }
+
+    // The other inputs on screen that a note covers.
+    std::vector<std::string> covered_by(const field_note& note, const char* id)
+    {
+        std::vector<std::string> covered;
+        for (const auto& [other, area] : inputs_on_screen()) {
+            GdkRectangle common{};
+            if (other != id && gdk_rectangle_intersect(&note.area, &area, &common))
+                covered.push_back(other);
+        }
+        return covered;
+    }
+
     static constexpr const char* result_ids[] = {
         "wt_laeq_1", "wt_lden_1", "wt_laeq_2", "wt_soundpower_2", "cum_result", "cum_result2",
         "industry_output", "sp_e_day", "sp_night_dba", "sp_lden_dba", "rt_total_C",
@@ -143,6 +166,119 @@ TEST_F(Typing, CommitTakesNumbersInTheUsersNotationAndRefusesTheRest)
         settle();
     }
     std::setlocale(LC_NUMERIC, "C");
+}
+
+// A number that a field cannot keep as typed is held at the bound of the
+// range or rounded to the field's digits, and a note beside the field says
+// so without covering another field, until the field is left; a number kept
+// as typed says nothing.
+TEST_F(Typing, ANumberNotKeptAsTypedSaysSo)
+{
+    struct kept_case {
+        const char* locale;
+        const char* id;
+        const char* typed;
+        double held;
+        const char* note; // none: kept as typed
+    };
+    const kept_case cases[] = {
+        {"C", "rt_distance_observer", "12000", 5000, "12000 is above 5000 m; 5000 is used."},
+        {"C", "rt_height_road", "-25", -20, "-25 is below \u221220 m; \u221220 is used."},
+        {"C", "in_distance", "1e999", 10000, "1e999 is above 10000 m; 10000 is used."},
+        {"C", "rt_distance_observer", "12.55", 12.6, "12.55 is shown as 12.6."},
+        {"C", "rt_angle", "12.5", 13, "12.5 is shown as 13."},
+        {"C", "rt_surface_factor", "150", 1, "150 % is above 1; 1 is used."},
+        {"C", "rt_surface_factor", "0.333", 0.33, "0.333 is shown as 0.33."},
+        {"nl_NL.UTF-8", "rt_angle", "12,5", 13, "12,5 is shown as 13."},
+        {"nl_NL.UTF-8", "wt_distance_1", "12.000,5", 10000, "12.000,5 is above 10000 m; 10000 is used."},
+        {"nl_NL.UTF-8", "rt_height_object", "2,25", 2.3, "2,25 is shown as 2,3."},
+        {"C", "rt_distance_observer", "75.5", 75.5, nullptr},
+        {"C", "rt_angle", "360", 360, nullptr},
+        {"C", "wt_distance_1", "333.3", 333.3, nullptr},
+    };
+    show_window();
+    for (const kept_case& c : cases) {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, c.locale), nullptr) << c.locale;
+        show_page_of(c.id);
+        type(c.id, c.typed);
+        enter(c.id);
+        settle();
+        EXPECT_DOUBLE_EQ(spin(c.id)->get_value(), c.held) << c.id << " \"" << c.typed << "\"";
+        EXPECT_FALSE(marked(c.id)) << c.id << ": a number is taken, not refused";
+        const std::vector<field_note> notes = notes_shown();
+        if (!c.note) {
+            EXPECT_TRUE(notes.empty()) << c.id << " \"" << c.typed << "\": " << notes.front().text;
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u) << c.id << " \"" << c.typed << "\"";
+        EXPECT_EQ(notes[0].text, c.note) << c.id;
+        EXPECT_EQ(covered_by(notes[0], c.id), std::vector<std::string>{}) << c.id;
+        leave(c.id);
+        EXPECT_TRUE(notes_shown().empty()) << c.id << ": the note goes when the field is left";
+    }
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+// A refusal's mark and note stay while the text is not a number and go as
+// soon as it is one again, or when the field is left.
+TEST_F(Typing, ARefusalGoesWithANumberOrWhenTheFieldIsLeft)
+{
+    show_window();
+    show_page_of("rt_height_observer");
+    const auto refuse = [&] {
+        type("rt_height_observer", "abc");
+        enter("rt_height_observer");
+        settle();
+        ASSERT_TRUE(marked("rt_height_observer"));
+        const std::vector<field_note> notes = notes_shown();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].text.rfind("\u201cabc\u201d is not a number.", 0), 0u) << notes[0].text;
+        EXPECT_EQ(covered_by(notes[0], "rt_height_observer"), std::vector<std::string>{});
+    };
+    refuse();
+    type("rt_height_observer", "abcd");
+    EXPECT_TRUE(marked("rt_height_observer")) << "still not a number";
+    EXPECT_EQ(notes_shown().size(), 1u);
+    type("rt_height_observer", "5");
+    EXPECT_FALSE(marked("rt_height_observer"));
+    EXPECT_TRUE(notes_shown().empty());
+
+    refuse();
+    leave("rt_height_observer");
+    EXPECT_FALSE(marked("rt_height_observer"));
+    EXPECT_TRUE(notes_shown().empty());
+}
+
+// While a field's text is not a number the results of its page are greyed,
+// those of the other pages not; they are shown as current again as soon as
+// the text is a number, and after a refusal puts the last value back.
+TEST_F(Typing, ResultsAreGreyedWhileTheTextIsNotANumber)
+{
+    struct greyed_case {
+        const char* id;
+        const char* result;       // of the same page
+        const char* other_result; // of another page
+    };
+    const greyed_case cases[] = {
+        {"wt_soundpower_1", "wt_laeq_1", "cum_result"},     {"cum_road", "cum_result", "wt_laeq_1"},
+        {"in_distance", "industry_output", "rt_total_C"},   {"sp_dist_obs", "sp_lden_dba", "industry_output"},
+        {"rt_height_observer", "rt_total_etmaal", "sp_lden_dba"}, {"rt_back_lden", "rt_back_distance", "cum_result"},
+    };
+    const auto current = [&](const char* id) { return widget<Gtk::Widget>(id)->is_sensitive(); };
+    for (const greyed_case& c : cases) {
+        const double value = spin(c.id)->get_value();
+        for (const char* unreadable : {"4x", "", "-", "1,2,3"}) {
+            type(c.id, unreadable);
+            EXPECT_FALSE(current(c.result)) << c.id << " \"" << unreadable << "\"";
+            EXPECT_TRUE(current(c.other_result)) << c.id;
+            type(c.id, "40");
+            EXPECT_TRUE(current(c.result)) << c.id << " \"" << unreadable << "\" then a number";
+        }
+        type(c.id, "4x");
+        enter(c.id);
+        EXPECT_TRUE(current(c.result)) << c.id << " after the refusal";
+        EXPECT_DOUBLE_EQ(spin(c.id)->get_value(), value) << c.id << ": the value last committed";
+    }
 }
 
 TEST_F(Typing, RefusalIsUndoneAfterAMoment)

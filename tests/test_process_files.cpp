@@ -127,7 +127,7 @@ TEST(CommandLine, ResultsGoOnPastAFileThatCannotBeUsed)
     EXPECT_EQ(count_lines(run.err), 2) << run.err;
     EXPECT_EQ(run.err.rfind("noisecalc: empty.noisecalc: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("\nnoisecalc: missing.noisecalc: "), std::string::npos) << run.err;
-    EXPECT_EQ(values_by_id(run.out, "good.noisecalc").at("in_distance"), "250");
+    EXPECT_EQ(values_by_id(run.out, "good.noisecalc").at("in_distance"), "250.0");
 }
 
 TEST(CommandLine, HelpAndVersionNeedNoDisplay)
@@ -160,7 +160,7 @@ TEST(CommandLine, RelativeFileCountsFromTheCallersFolder)
     const run_result run = run_program(dir, {{"NOISECALC_CALLER_DIR", caller}, {"NC_PROBE_PRINT", "in_distance"}},
                                        60, {"site.noisecalc"});
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_NE(run.out.find("\nin_distance=250\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nin_distance=250.0\n"), std::string::npos) << run.out;
 }
 
 TEST(CommandLine, AFileThatCannotBeUsedOpensTheExample)
@@ -170,7 +170,7 @@ TEST(CommandLine, AFileThatCannotBeUsedOpensTheExample)
     // The window stays until the error is answered; the probe keeps it.
     const run_result run = run_program(dir, {{"NC_PROBE_PRINT", "in_distance"}, {"NC_PROBE_KEEP", "1"}}, 5,
                                        {"broken.noisecalc"});
-    EXPECT_NE(run.out.find("shown\nin_distance=100\n"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.out.find("shown\nin_distance=100.0\n"), std::string::npos) << run.out << run.err;
 }
 
 } // namespace

@@ -219,7 +219,9 @@ bool main_window::open_file(const std::string& path)
     show_calculation(reading.file->values);
     unknown_ = reading.file->unknown;
     file_ = path;
-    modified_ = false;
+    last_folder_ = Glib::path_get_dirname(path);
+    // What was changed on opening is not in the file until it is saved.
+    modified_ = !reading.changes.empty();
     update_title();
     remember_recent(path);
     if (!reading.changes.empty())
@@ -245,10 +247,28 @@ bool main_window::save_to(const std::string& path)
         return false;
     }
     file_ = path;
+    last_folder_ = Glib::path_get_dirname(path);
     modified_ = false;
     update_title();
     remember_recent(path);
     return true;
+}
+
+std::string main_window::folder_for_files() const
+{
+    if (!file_.empty())
+        return Glib::path_get_dirname(file_);
+    if (!last_folder_.empty() && Glib::file_test(last_folder_, Glib::FILE_TEST_IS_DIR))
+        return last_folder_;
+    return Glib::get_home_dir();
+}
+
+std::string main_window::report_name() const
+{
+    std::string stem = display_name();
+    if (has_extension(stem))
+        stem.resize(stem.size() - std::strlen(calculation_file_extension));
+    return stem + ".pdf";
 }
 
 void main_window::show_changes(const std::string& name, const std::vector<std::string>& changes)
@@ -334,8 +354,7 @@ void main_window::on_open()
     all.set_name(_("All files"));
     all.add_pattern("*");
     chooser.add_filter(all);
-    if (!file_.empty())
-        chooser.set_current_folder(Glib::path_get_dirname(file_));
+    chooser.set_current_folder(folder_for_files());
     if (chooser.run() != Gtk::RESPONSE_ACCEPT)
         return;
     const std::string path = chooser.get_filename();
@@ -395,6 +414,7 @@ void main_window::on_save_as()
     describe_calculations(calculations);
     chooser.add_filter(calculations);
     if (file_.empty()) {
+        chooser.set_current_folder(folder_for_files());
         chooser.set_current_name(display_name() + calculation_file_extension);
     } else {
         chooser.set_filename(file_);
@@ -598,6 +618,7 @@ bool main_window::export_pdf(const std::string& path, bool all_pages)
         show_error(format_text(_("Could not export \u201c%s\u201d"), Glib::filename_display_basename(path)), failure);
         return false;
     }
+    last_folder_ = Glib::path_get_dirname(path);
     return true;
 }
 
@@ -624,8 +645,17 @@ void main_window::on_print()
         page_setup_ = default_page_setup();
     Glib::RefPtr<Gtk::PrintOperation> operation = Gtk::PrintOperation::create();
     operation->set_default_page_setup(page_setup_);
-    if (print_settings_)
-        operation->set_print_settings(print_settings_);
+    // Print to File offers a PDF named after the calculation, in its folder.
+    if (!print_settings_)
+        print_settings_ = Gtk::PrintSettings::create();
+    print_settings_->set(Gtk::PrintSettings::Keys::OUTPUT_FILE_FORMAT, "pdf");
+    try {
+        print_settings_->set(Gtk::PrintSettings::Keys::OUTPUT_URI,
+                             Glib::filename_to_uri(Glib::build_filename(folder_for_files(), report_name())));
+    } catch (const Glib::Error&) {
+        // A folder that makes no address: the print dialog offers its own.
+    }
+    operation->set_print_settings(print_settings_);
     operation->set_unit(Gtk::UNIT_POINTS);
     operation->set_job_name(display_name());
     operation->set_custom_tab_label(_("Report"));
@@ -680,12 +710,8 @@ void main_window::on_export_pdf()
     pdf.add_pattern("*.pdf");
     pdf.add_mime_type("application/pdf");
     chooser.add_filter(pdf);
-    std::string stem = display_name();
-    if (has_extension(stem))
-        stem.resize(stem.size() - std::strlen(calculation_file_extension));
-    chooser.set_current_name(stem + ".pdf");
-    if (!file_.empty())
-        chooser.set_current_folder(Glib::path_get_dirname(file_));
+    chooser.set_current_folder(folder_for_files());
+    chooser.set_current_name(report_name());
     Gtk::CheckButton all_pages(_("Report _all pages"), true);
     chooser.set_extra_widget(all_pages);
     all_pages.show();

@@ -81,6 +81,12 @@ private:
     void set_modified(bool modified);
     void update_title();
     std::string display_name() const;
+    // The folder where a file chooser for this calculation opens: the
+    // calculation's own, else the folder last opened from or written to,
+    // else the home folder.
+    std::string folder_for_files() const;
+    // The name offered for the calculation's report: its name as a PDF.
+    std::string report_name() const;
 
     // With unsaved changes, asks whether to save them first: true when the
     // calculation may be replaced (saved, or the changes are to go).
@@ -99,6 +105,8 @@ private:
     Glib::RefPtr<Gtk::Builder> builder_;
     Gtk::Window* window_ = nullptr;
     std::string file_;
+    // The folder of the file last opened, saved or exported; empty before.
+    std::string last_folder_;
     // What the file opened or saved last holds beyond the inputs (groups
     // and keys of a newer version), written back on saving.
     std::vector<unknown_entry> unknown_;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/translation.h"
+
 namespace {
 
 // The text that each output's number was last formatted to: most results of
@@ -228,23 +230,31 @@ bool nc_is_fraction_field(const char* id)
     return std::strcmp(id, "rt_surface_factor") == 0 || std::strcmp(id, "in_fraction") == 0;
 }
 
-void nc_connect(Gtk::SpinButton* spin, const char* id, double& held, const std::function<void()>& changed)
+void nc_connect(Gtk::SpinButton* spin, const char* id, const char* unit, double& held,
+                const std::function<void()>& changed, const std::function<void(bool)>& readable)
 {
     nc_read(held, spin);
+    number_field_options options;
+    options.percentage = nc_is_fraction_field(id);
+    if (*unit)
+        options.unit = _(unit);
+    options.readable = readable;
     connect_number_field(
         spin,
         [&held, changed](double now) {
             held = now;
             changed();
         },
-        nc_is_fraction_field(id));
+        std::move(options));
 }
 
-void nc_connect(Gtk::ComboBox* combo, const char*, int& held, const std::function<void()>& changed)
+void nc_connect(Gtk::ComboBox* combo, const char*, const char*, int& held, const std::function<void()>& changed,
+                const std::function<void(bool)>&)
 {
     nc_read(held, combo);
     combo->signal_changed().connect([combo, &held, changed] {
         nc_read(held, combo);
         changed();
     });
+    wheel_changes_only_focused_field(combo);
 }

@@ -7,6 +7,7 @@
 
 #include <gtkmm.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,9 +33,13 @@
 
 // Expansions that connect every input to `changed`, called on each change
 // of the input (each keystroke of a number included), after the input's new
-// value is kept in `held_inputs`.
-#define NC_CONNECT_IN(Type, id) nc_connect(id, #id, held_inputs.id, changed);
+// value is kept in `held_inputs`; a number field with the unit of its field
+// in `page_fields`, telling `readable` whether its text is a number.
+#define NC_CONNECT_IN(Type, id) nc_connect(id, #id, nc_unit_of(page_fields, #id), held_inputs.id, changed, readable);
 #define NC_NO_OUTPUT(Type, id)
+
+// Expansions that show every output as current or greyed.
+#define NC_SENSITIVE_OUT(Type, id) id->set_sensitive(current);
 
 // Expansions that set every input from `shown`, an inputs struct.
 #define NC_SET_IN(Type, id) nc_set(id, shown.id);
@@ -45,17 +50,28 @@
 // what the inputs hold, kept from their connection on by each input's
 // change as it comes (whether the page computes then or not), so that a
 // change is computed without reading every input of the page again.
+// While any number field of the page holds a text that is not a number, the
+// page's results are greyed: they are not the results of what it shows.
 #define NC_PAGE_VIEW(LIST, NS)                                                 \
     LIST(NC_FIELD_IN, NC_FIELD_OUT)                                            \
     NS::inputs held_inputs;                                                    \
+    int unreadable_inputs = 0;                                                 \
     void look_up(const Glib::RefPtr<Gtk::Builder>& builder)                   \
     {                                                                          \
         LIST(NC_LOOK_UP_IN, NC_LOOK_UP_OUT)                                    \
     }                                                                          \
     void connect(const std::function<void()>& changed)                         \
     {                                                                          \
+        const std::function<void(bool)> readable = [this](bool now) {          \
+            const bool were_current = unreadable_inputs == 0;                  \
+            unreadable_inputs += now ? -1 : 1;                                 \
+            if (were_current != (unreadable_inputs == 0))                      \
+                show_results_current(unreadable_inputs == 0);                  \
+        };                                                                     \
+        const auto& page_fields = NS::fields;                                  \
         LIST(NC_CONNECT_IN, NC_NO_OUTPUT)                                      \
     }                                                                          \
+    void show_results_current(bool current) { LIST(NC_NO_OUTPUT, NC_SENSITIVE_OUT) } \
     NS::inputs read_inputs() const                                             \
     {                                                                          \
         NS::inputs read;                                                       \
@@ -69,9 +85,24 @@
 bool nc_is_fraction_field(const char* id);
 
 // Connects an input to `changed`, keeping its value (a spin button's) or
-// row (a combo box's) in `held` from now on.
-void nc_connect(Gtk::SpinButton* spin, const char* id, double& held, const std::function<void()>& changed);
-void nc_connect(Gtk::ComboBox* combo, const char* id, int& held, const std::function<void()>& changed);
+// row (a combo box's) in `held` from now on. A spin button says a number
+// not kept as typed with its unit (untranslated, may be empty) and tells
+// `readable` whether its text is a number. The wheel changes either only
+// while it has the keyboard focus.
+void nc_connect(Gtk::SpinButton* spin, const char* id, const char* unit, double& held,
+                const std::function<void()>& changed, const std::function<void(bool)>& readable);
+void nc_connect(Gtk::ComboBox* combo, const char* id, const char* unit, int& held,
+                const std::function<void()>& changed, const std::function<void(bool)>& readable);
+
+// The unit of a field by its id in a page's table of fields; empty when
+// the field has none.
+template <class Field, std::size_t N> const char* nc_unit_of(const Field (&fields)[N], const char* id)
+{
+    for (const Field& field : fields)
+        if (std::strcmp(field.id, id) == 0)
+            return field.unit;
+    return "";
+}
 
 inline void nc_set(Gtk::SpinButton* spin, double value) { spin->set_value(value); }
 inline void nc_set(Gtk::ComboBox* combo, int row) { combo->set_active(row); }

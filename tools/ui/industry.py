@@ -35,7 +35,7 @@ def sections():
         ("Transfer", [
             ("Sour_ce height", spin("in_height", "Source height", "m", 0, 200, 0.5, 1, 5,
                                     "Height of the source above the ground"), "m", "in_height", ""),
-            ("_Distance", spin("in_distance", "Distance", "m", 0, 10000, 10, 0, 100,
+            ("_Distance", spin("in_distance", "Distance", "m", 0, 10000, 10, 1, 100,
                                "Horizontal distance between source and observer"), "m", "in_distance", ""),
             ("_Ground factor", spin("in_fraction", "Ground factor", "", 0, 1, 0.05, 2, 0.5,
                                     "Share of soft (absorbing) ground between source and observer",

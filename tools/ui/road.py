@@ -54,7 +54,7 @@ def page():
                             combo("rt_road_surface", "Road surface type", SURFACES, 1,
                                   "Kind of road surface; sets the surface correction")], spacing=8)
     spins = [
-        ("In_tersection distance", spin("rt_intersection", "Intersection distance", "m", 0, 1000, 10, 0, 0,
+        ("In_tersection distance", spin("rt_intersection", "Intersection distance", "m", 0, 1000, 10, 1, 0,
                                         "Distance to the nearest intersection with traffic lights; "
                                         "0, or 150 m and more: no correction"), "m", "rt_intersection"),
         ("Ref_lecting objects", spin("rt_object_fraction", "Reflecting objects", "%", 0, 100, 5, 0, 0,

@@ -7,7 +7,7 @@ LDEN_TIP = "Day-evening-night level at the observer (LAeq + 4.7)"
 
 
 def distance(n, value, caption):
-    return (caption, spin("wt_distance_%d" % n, "Section %d: Distance" % n, "m", 0, 10000, 10, 0, value,
+    return (caption, spin("wt_distance_%d" % n, "Section %d: Distance" % n, "m", 0, 10000, 10, 1, value,
                           DIST_TIP), "m", "wt_distance_%d" % n)
 
 
