@@ -80,6 +80,7 @@ int write_report(const options& chosen)
         if (only < 0 || page == only)
             request.pages.push_back(describe_page(page, reading.file->values));
     request.heading = report_heading(Glib::path_get_basename(chosen.report));
+    request.name = Glib::path_get_basename(chosen.report);
     request.graph = report_graphs(reading.file->values);
     const std::string failure = write_report_pdf(from_caller(chosen.output), request);
     if (!failure.empty())

@@ -70,6 +70,22 @@ else
     fail "update-mime-database not found"
 fi
 grep -qx 'Icon=noisecalc' "$desktop" || fail "desktop entry does not name the installed icon"
+# The desktop entry and the file type in Dutch too.
+for key in 'Name\[nl\]' 'GenericName\[nl\]' 'Comment\[nl\]'; do
+    grep -Eq "^$key=.+" "$desktop" || fail "desktop entry has no ${key//\\/}"
+done
+grep -q '<comment xml:lang="nl">.' "$prefix/share/mime/packages/noisecalc.xml" \
+    || fail "the file type has no Dutch comment"
+if [ -f "$prefix/share/mime/application/x-noisecalc.xml" ]; then
+    grep -q 'xml:lang="nl"' "$prefix/share/mime/application/x-noisecalc.xml" \
+        || fail "the desktop's file types have no Dutch name for calculations"
+fi
+# The user guide as HTML for Help > User Guide, with its pictures beside it.
+guide=$prefix/share/doc/noisecalc/guide.html
+grep -q '<title>noisecalc user guide</title>' "$guide" || fail "the user guide is not installed as HTML"
+grep -o 'src="[^"]*\.png"' "$guide" | sed 's/src="//; s/"$//' | sort -u | while read -r picture; do
+    [ -f "$prefix/share/doc/noisecalc/$picture" ] || echo "FAILED: $picture of the guide not installed"
+done | grep FAILED && fail "pictures of the guide missing"
 
 [ "$failures" -eq 0 ] && echo "install: passed"
 exit $((failures > 0))

@@ -205,7 +205,7 @@ TEST(PageExamples, ResultTablesAreWellFormed)
     EXPECT_EQ(std::size(cum::result_formats), 14u);
     EXPECT_EQ(std::size(industrial::result_formats), 1u);
     EXPECT_EQ(std::size(rail::result_formats), 12u);
-    EXPECT_EQ(std::size(road_noise::result_formats), 17u);
+    EXPECT_EQ(std::size(road_noise::result_formats), 21u);
 }
 
 // The field lists and the result formats name the same results: every

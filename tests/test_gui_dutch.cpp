@@ -13,11 +13,16 @@
 
 #include <glib/gstdio.h>
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "core/translation.h"
 
 namespace {
 
@@ -125,14 +130,14 @@ TEST(Dutch, KeyTranslations)
         {"wt_soundpower_1 caption", "Br_onvermogen Lw"},
         {"cum_road caption", "We_gverkeer"},
         {"in_height_obs caption", "Waarneemhoo_gte"},
-        {"rt_intersection caption", "Afstand tot _kruispunt"},
+        {"rt_intersection caption", "Afstand tot kruis_punt"},
         {"rt_back_lden caption", "Achtergrond_niveau"},
         {"rt_road_surface tooltip", "Soort wegdek; bepaalt de wegdekcorrectie"},
         {"store_rt_road_surface row 0", "Zeer open asfaltbeton (ZOAB)"},
         {"store_sp_rail_type row 1", "2  Voegloos spoor, houten dwarsliggers"},
         // Ranges and percentages in tooltips with Dutch numbers and units.
         {"wt_distance_1 tooltip", "Afstand van de windturbine tot de waarnemer. 0 tot 10000 m."},
-        {"mb_day tooltip", "Motoren per uur in de dagperiode. 0 tot 100000 mvt/h."},
+        {"mb_day tooltip", "Motorfietsen per uur in de dagperiode. 0 tot 100000 mvt/h."},
         {"rt_height_road tooltip", "Hoogte van het wegdek. \u221220 tot 100 m."},
         {"in_fraction tooltip", "Aandeel zachte (absorberende) bodem tussen bron en waarnemer: een fractie van 0 "
                                 "tot 1; een getal boven 1 geldt als percentage (50 wordt 0,50)."},
@@ -142,6 +147,155 @@ TEST(Dutch, KeyTranslations)
         ASSERT_NE(found, dutch.end()) << c.key;
         EXPECT_EQ(found->second, c.dutch) << c.key;
     }
+}
+
+// A file of the sources as text; empty when it cannot be read.
+std::string read_source(const std::string& path)
+{
+    gchar* text = nullptr;
+    if (!g_file_get_contents((std::string(NOISECALC_SOURCE_DIR) + "/" + path).c_str(), &text, nullptr, nullptr))
+        return {};
+    const std::string read = text;
+    g_free(text);
+    return read;
+}
+
+// A field of any page by its ID: its label and unit as the field list has
+// them (English), and both translated.
+struct field_words {
+    std::string label, unit, dutch_label, dutch_unit;
+};
+std::map<std::string, field_words> words_of_every_field()
+{
+    std::map<std::string, field_words> words;
+    for_each_page([&words](const auto& page) {
+        for (const auto& field : page)
+            words[field.id] = {field.label, field.unit, _(field.label), *field.unit ? _(field.unit) : ""};
+    });
+    return words;
+}
+
+struct field_label_case {
+    const char* id;
+    const char* english;
+    const char* dutch;
+};
+
+// The field's words for the vehicle classes, the transfer terms, Lnight and
+// the railway's and cumulation's results, by value in both languages, as
+// the table of results, the report and the window's captions show them.
+TEST(Dutch, FieldWordsInBothLanguages)
+{
+    const auto words = words_of_every_field();
+    const field_label_case expected[] = {
+        {"mb_day", "Motorcycles per hour, day", "Motorfietsen per uur, dag"},
+        {"car_evening", "Light vehicles per hour, evening", "Lichte motorvoertuigen per uur, avond"},
+        {"vans_night", "Medium-heavy vehicles per hour, night", "Middelzware motorvoertuigen per uur, nacht"},
+        {"truck_speed_day", "Speed of heavy vehicles, day", "Snelheid zware motorvoertuigen, dag"},
+        {"distance_observer_C", "Distance term (10 lg r)", "Afstandsterm"},
+        {"height_road_C", "Air absorption", "Luchtdemping"},
+        {"height_observer_C", "Meteorological correction", "Meteocorrectie"},
+        {"surface_factor_C", "Ground term", "Bodemterm"},
+        {"rt_total_night", "Lnight at the observer", "Lnight bij waarnemer"},
+        {"rt_total_etmaal", "Lden at the observer", "Lden bij waarnemer"},
+        {"rt_emission_24h", "24-hour emission (Lden-weighted)", "Lden-gewogen emissie"},
+        {"rt_emission_night", "Emission night", "Emissie nacht"},
+        {"sp_e_etmaal", "24-hour emission (Lden-weighted)", "Lden-gewogen emissie"},
+        {"sp_night_dba", "Lnight at the observer", "Lnight bij waarnemer"},
+        {"sp_lden_dba", "Lden at the observer", "Lden bij waarnemer"},
+        {"sp_speed_train_1", "Category 1 (block-braked passenger trains): speed of the non-braking trains",
+         "Categorie 1 (blokgeremde reizigerstreinen): snelheid niet-remmende treinen"},
+        {"sp_rail_type", "Track type", "Bovenbouwtype"},
+        {"cum_annoyed_rt", "Road traffic: annoyance-equivalent level", "Wegverkeer: hinderequivalent niveau"},
+        {"cum_result", "Cumulative level", "Gecumuleerd niveau"},
+        {"in_operational_time_total", "Assessment period", "Beoordelingsperiode"},
+        {"wt_soundpower_1", "Section 1: Sound power level Lw", "Deel 1: bronvermogen Lw"},
+    };
+    for (const field_label_case& c : expected) {
+        const auto found = words.find(c.id);
+        ASSERT_NE(found, words.end()) << c.id;
+        EXPECT_EQ(found->second.label, c.english) << c.id;
+        EXPECT_EQ(found->second.dutch_label, c.dutch) << c.id;
+    }
+    // The window's captions and tooltips of the same words.
+    const auto english = texts_of(load_with_messages_of("C"));
+    const auto dutch = texts_of(load_with_messages_of(""));
+    const struct {
+        const char* key;
+        const char* english;
+        const char* dutch;
+    } shown[] = {
+        {"mb_day caption", "Motorc_ycles", "_Motorfietsen"},
+        {"car_day caption", "_Light", "_Lichte mvt"},
+        {"vans_day caption", "_Medium-heavy", "Mi_ddelzware mvt"},
+        {"truck_day caption", "Hea_vy", "_Zware mvt"},
+        {"car_day tooltip", "Light vehicles (cars, vans) per hour in the day period. 0 to 100000 vehicles/h.",
+         "Lichte motorvoertuigen (personen- en bestelauto's) per uur in de dagperiode. 0 tot 100000 mvt/h."},
+        {"vans_day tooltip",
+         "Medium-heavy vehicles (buses, two-axle lorries) per hour in the day period. 0 to 100000 vehicles/h.",
+         "Middelzware motorvoertuigen (bussen, vrachtauto's met twee assen) per uur in de dagperiode. 0 tot "
+         "100000 mvt/h."},
+        {"height_road_C tooltip", "0.035 \u00b7 r^0.75, r the slant distance", "0,035 \u00b7 r^0,75, r de schuine afstand"},
+        {"height_observer_C tooltip",
+         "3.5 \u2212 3.5 \u00b7 e^(\u22120.04 \u00b7 r / (road height + observer height + 0.75)), never below 0",
+         "3,5 \u2212 3,5 \u00b7 e^(\u22120,04 \u00b7 r / (weghoogte + waarneemhoogte + 0,75)), nooit onder 0"},
+        {"sp_rail_type caption", "Track _type", "Bovenbouw_type"},
+        {"in_operational_time_total caption", "Assessmen_t period", "Beoorde_lingsperiode"},
+        {"menu_page_setup label", "Page Set_up\u2026", "_Pagina-instellingen\u2026"},
+        {"menu_guide label", "User _Guide", "_Gebruikershandleiding"},
+    };
+    for (const auto& c : shown) {
+        ASSERT_TRUE(english.count(c.key) && dutch.count(c.key)) << c.key;
+        EXPECT_EQ(english.at(c.key), c.english) << c.key;
+        EXPECT_EQ(dutch.at(c.key), c.dutch) << c.key;
+    }
+}
+
+// "Etmaal" is the highest of day, evening + 5 and night + 10: no text that
+// the window, the table of results, the report or the guide shows calls
+// anything so (the IDs of the fields, keys in files, are no such text).
+TEST(Dutch, NoTextCallsAValueEtmaal)
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const char* locale : {"C", ""})
+        for (const auto& [key, text] : texts_of(load_with_messages_of(locale)))
+            texts.emplace_back(std::string(*locale ? "nl " : "en ") + key, text);
+    for (const auto& [id, words] : words_of_every_field()) {
+        texts.emplace_back(id + " label", words.label);
+        texts.emplace_back(id + " Dutch label", words.dutch_label);
+    }
+    const calculation values;
+    for (int page = 0; page < report_page_count; ++page)
+        texts.emplace_back("report page " + std::to_string(page), page_as_text(describe_page(page, values)));
+    ASSERT_GT(texts.size(), 1000u);
+    const std::string guide = read_source("docs/guide.md");
+    ASSERT_FALSE(guide.empty());
+    // The guide names the field IDs of its examples as the files write them.
+    texts.emplace_back("docs/guide.md", std::regex_replace(guide, std::regex("[a-z_]+_etmaal"), "ID"));
+    for (const auto& [where, text] : texts) {
+        std::string lower = text;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::size_t at = lower.find("etmaal");
+        EXPECT_EQ(at, std::string::npos) << where << ": \u2026" << text.substr(at < 60 ? 0 : at - 60, 120);
+    }
+}
+
+// Lden is written in dB, on every page: every field whose label names it.
+TEST(Dutch, LdenIsInDecibelsOnEveryPage)
+{
+    int pages_with_lden = 0;
+    for_each_page([&pages_with_lden](const auto& page) {
+        int named = 0;
+        for (const auto& field : page)
+            if (std::string(field.label).find("Lden") != std::string::npos && field.kind != field_kind::swatch) {
+                ++named;
+                EXPECT_STREQ(field.unit, "dB") << page.key << " " << field.id;
+            }
+        pages_with_lden += named > 0;
+    });
+    // Wind turbine, railway and road traffic name it; cumulation and
+    // industry do not.
+    EXPECT_EQ(pages_with_lden, 3);
 }
 
 using DutchWindow = GuiTest;
@@ -230,14 +384,14 @@ TEST(Dutch, ChangesOnOpeningAFileInDutch)
     ASSERT_TRUE(reading.file) << reading.refusal;
     const std::set<std::string> changes(reading.changes.begin(), reading.changes.end());
     for (const char* line :
-         {"Windturbine, Deel 2: Afstand (wt_distance_2): \u201cabc\u201d is geen getal; de voorbeeldwaarde 400 "
+         {"Windturbine, Deel 2: afstand (wt_distance_2): \u201cabc\u201d is geen getal; de voorbeeldwaarde 400 "
           "wordt gebruikt.",
-          "Windturbine, Deel 2: Gewenste Lden (wt_lden_2): \u201c500\u201d ligt boven de hoogste waarde 150, die "
+          "Windturbine, Deel 2: gewenste Lden (wt_lden_2): \u201c500\u201d ligt boven de hoogste waarde 150, die "
           "wordt gebruikt.",
-          "Windturbine, Deel 1: Afstand (wt_distance_1): ontbreekt; de voorbeeldwaarde 500 wordt gebruikt.",
+          "Windturbine, Deel 1: afstand (wt_distance_1): ontbreekt; de voorbeeldwaarde 500 wordt gebruikt.",
           "Industrie, Soort bron (in_soundpower): \u201c2.5\u201d is geen regelnummer; de voorbeeldregel 0 wordt "
           "gebruikt.",
-          "Cumulatie: het bestand heeft geen groep [cumulation]; de pagina houdt haar voorbeeldwaarden.",
+          "Cumulatie: het bestand heeft geen groep [cumulation]; de pagina behoudt haar voorbeeldwaarden.",
           "Onbekende groep [extra] met 2 sleutels: bewaard, en bij opslaan opnieuw geschreven."})
         EXPECT_EQ(changes.count(line), 1u) << line;
 }
@@ -254,9 +408,9 @@ TEST(Dutch, TableOfResultsHasDutchLabelsAndUnitsWithDecimalPoints)
 {
     const std::string rows = results_csv_rows("f.noisecalc", calculation{});
     EXPECT_EQ(results_csv_header(), "file,page,id,label,value,unit\n");
-    for (const char* row : {"f.noisecalc,wind,wt_soundpower_1,Deel 1: Bronvermogen Lw,105.0,dB(A)\n",
+    for (const char* row : {"f.noisecalc,wind,wt_soundpower_1,Deel 1: bronvermogen Lw,105.0,dB(A)\n",
                             "f.noisecalc,industry,in_distance,Afstand,100.0,m\n",
-                            "f.noisecalc,road,mb_day,\"Motoren per uur, dag\",10,mvt/h\n",
+                            "f.noisecalc,road,mb_day,\"Motorfietsen per uur, dag\",10,mvt/h\n",
                             "f.noisecalc,railway,sp_qins_day_1,\"Categorie 1 (blokgeremde reizigerstreinen): "
                             "treinen per uur, dag\",8.0,treinen/h\n"})
         EXPECT_NE(rows.find(row), std::string::npos) << row;
@@ -269,14 +423,14 @@ TEST(Dutch, ReportInDutchWithDutchNumbers)
     const page_content wind = describe_page(0, values);
     EXPECT_EQ(wind.title, "Windturbine");
     ASSERT_FALSE(wind.inputs.empty());
-    EXPECT_EQ(wind.inputs.front().label, "Deel 1: Bronvermogen Lw");
+    EXPECT_EQ(wind.inputs.front().label, "Deel 1: bronvermogen Lw");
     EXPECT_EQ(wind.inputs.front().value, "105,0");
     ASSERT_FALSE(wind.formulas.empty());
     EXPECT_EQ(wind.formulas.front(), "LAeq = Lw \u2212 11 \u2212 20 lg d \u2212 0,005 d;  Lden = LAeq + 4,7");
     const std::string industry = page_as_text(describe_page(2, values));
-    EXPECT_NE(industry.find("Soort bron\tBakkerij (65 dB(A))\t\n"), std::string::npos) << industry;
+    EXPECT_NE(industry.find("Soort bron\tBakkerij (65 dB(A) per m\u00b2)\t\n"), std::string::npos) << industry;
     const std::string road = page_as_text(describe_page(4, values));
-    EXPECT_NE(road.find("Motoren per uur, dag\t10\tmvt/h\n"), std::string::npos) << road;
+    EXPECT_NE(road.find("Motorfietsen per uur, dag\t10\tmvt/h\n"), std::string::npos) << road;
 }
 
 // A graph kept from one drawing to the next (as the window keeps it) writes

@@ -83,7 +83,7 @@ TEST_F(Report, CopyPutsThePageOnTheClipboardLineByLine)
     window->on_copy();
     const std::string copied = Gtk::Clipboard::get()->wait_for_text();
     EXPECT_NE(copied.find("Distance\t250.0\tm\n"), std::string::npos) << copied;
-    EXPECT_NE(copied.find("Kind of source\tLight industry (65 dB(A))\t\n"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("Kind of source\tLight industry (65 dB(A) per m²)\t\n"), std::string::npos) << copied;
     EXPECT_NE(copied.find("\t" + text("industry_output") + "\tdB(A)\n"), std::string::npos) << copied;
     // One line per input and result of the page, three columns each.
     int lines = 0;

@@ -12,6 +12,7 @@ const char* const road_texts[] = {
     "road_surface_C", "intersection_C", "object_fraction_C", "height_object_C", "distance_object_C",
     "angle_C", "surface_factor_C", "distance_observer_C", "height_road_C", "height_observer_C",
     "rt_total_C", "label_screen_effect", "rt_back_distance", "rt_total_night", "rt_total_etmaal",
+    "rt_emission_day", "rt_emission_evening", "rt_emission_night", "rt_emission_24h",
 };
 const char* const road_swatches[] = {"eventbox10", "eventbox11"};
 
@@ -41,6 +42,8 @@ const std::vector<std::pair<const char*, double>> example_road = {
 const shown example_results = {
     {"intersection_C", "0.0"}, {"height_object_C", "++++"}, {"road_surface_C", "0.0"},
     {"object_fraction_C", "0.0"}, {"distance_object_C", "0.0"},
+    {"rt_emission_day", "79.1"}, {"rt_emission_evening", "73.9"}, {"rt_emission_night", "69.1"},
+    {"rt_emission_24h", "79.1"},
     {"angle_C", "-1.5"}, {"surface_factor_C", "2.2"}, {"distance_observer_C", "17.0"},
     {"height_road_C", "0.7"}, {"height_observer_C", "1.2"}, {"rt_total_C", "19.5"},
     {"rt_total_etmaal", "59.5"}, {"rt_total_night", "49.6"},

@@ -406,7 +406,7 @@ TEST_F(CalculationFile, ResultsTableOfAFile)
              ",industry,in_fraction,Ground factor,0.50,",
              ",industry,industry_output,Level at the observer,77.61,dB(A)",
              ",railway,sp_e_day,Emission day,78.2,dB",
-             ",road,mb_day,\"Motorbikes per hour, day\",10,vehicles/h",
+             ",road,mb_day,\"Motorcycles per hour, day\",10,vehicles/h",
              ",road,height_object_C,Emission corrections,++++,",
              ",road,rt_total_etmaal,Lden at the observer,59.5,dB",
              ",road,eventbox10,Lden at the observer: colour,#FFCF00,",

@@ -17,10 +17,10 @@ struct class_constants {
     double reference_speed;
 };
 const class_constants emission_constants[classes] = {
-    {15, 29, 1},      // motorbike
-    {69.4, 27.6, 80}, // car
-    {73.2, 19, 70},   // van
-    {76, 17.9, 70},   // truck
+    {15, 29, 1},      // motorcycles
+    {69.4, 27.6, 80}, // light
+    {73.2, 19, 70},   // medium-heavy
+    {76, 17.9, 70},   // heavy
 };
 
 // Periods whose low speeds are raised to the floor speed.
@@ -404,6 +404,10 @@ results compute(const inputs& in, memory& kept)
     out.road_surface_C = e.night_surface;
     out.object_fraction_C = e.reflection;
     out.distance_object_C = e.intersection + e.reflection + e.night_surface;
+    out.rt_emission_day = e.day;
+    out.rt_emission_evening = e.evening;
+    out.rt_emission_night = e.night;
+    out.rt_emission_24h = e.emission_24h;
 
     double attenuation = 0;
     if (ground_factor_accepted(in.rt_surface_factor)) {

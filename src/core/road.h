@@ -17,6 +17,8 @@
     NUMBER(road_surface_C, "%.1f") NUMBER(intersection_C, "%.1f")              \
     NUMBER(object_fraction_C, "%.1f") TEXT(height_object_C)                    \
     NUMBER(distance_object_C, "%.1f")                                          \
+    NUMBER(rt_emission_day, "%.1f") NUMBER(rt_emission_evening, "%.1f")        \
+    NUMBER(rt_emission_night, "%.1f") NUMBER(rt_emission_24h, "%.1f")          \
     KEPT(angle_C, "%.1f") KEPT(surface_factor_C, "%.1f")                       \
     KEPT(distance_observer_C, "%.1f") KEPT(height_road_C, "%.1f")              \
     KEPT(height_observer_C, "%.1f")                                            \
@@ -29,7 +31,8 @@
 constexpr int road_surface_rows = 4;
 
 // The road formulas, free of widgets. Periods are day, evening, night
-// (index 0 to 2), vehicle classes motorbike, car, van, truck (index 0 to 3).
+// (index 0 to 2), vehicle classes motorcycles, light, medium-heavy and heavy
+// vehicles (index 0 to 3; the enumerators keep the names of the fields).
 namespace road_noise {
 
 constexpr int periods = 3;
@@ -41,8 +44,8 @@ enum period { day_period, evening_period, night_period };
 // stay as they are. Raises them in place.
 void raise_speeds(double (&speed)[periods][classes]);
 
-// Share of vans and trucks in a period's traffic, in percent; a period
-// without traffic keeps the share it had before.
+// Share of the medium-heavy and heavy classes in a period's traffic, in
+// percent; a period without traffic keeps the share it had before.
 double heavy_share(const double (&intensity)[classes], double previous);
 
 // Emission of one vehicle class at intensity q (vehicles per hour) and
@@ -79,10 +82,10 @@ double ground_fraction(double surface_factor);
 
 // The five terms of the transfer attenuation from road to observer.
 struct transfer_terms {
-    double spreading;    // 10 lg of the slant distance
-    double distance;     // 0.035 r^0.75
+    double spreading;    // distance term, 10 lg of the slant distance
+    double distance;     // air absorption, 0.035 r^0.75
     double ground;       // soft ground
-    double height_ratio; // slant distance against the heights
+    double height_ratio; // meteorological correction, 3.5 - 3.5 e^(-0.04 r / (hr + ho + 0.75))
     double angle;        // angle of view
     double total() const; // the sum of the five, in this order
 };

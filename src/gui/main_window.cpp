@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include "gui/user_guide.h"
 #include "report/report_graphs.h"
 
 #include <algorithm>
@@ -436,6 +437,8 @@ bool main_window::on_delete(GdkEventAny*)
     return !may_discard_changes();
 }
 
+void main_window::on_guide() { show_user_guide(*window_, user_guide_file(running_program_folder())); }
+
 void main_window::on_about()
 {
     Gtk::AboutDialog about;
@@ -606,6 +609,7 @@ report_request main_window::report_of(bool all_pages)
             request.pages.push_back(describe_page(page, values, road.kept));
     request.graph = report_graphs(values, road.kept);
     request.heading = report_heading(file_.empty() ? std::string() : display_name());
+    request.name = file_.empty() ? std::string() : display_name();
     return request;
 }
 

@@ -66,6 +66,7 @@ public:
     void on_save();
     void on_save_as();
     void on_quit();
+    void on_guide();
     void on_about();
     void on_page_setup();
     void on_print();

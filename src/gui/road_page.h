@@ -30,7 +30,9 @@
     NC_SPIN(IN, rt_height_observer)                                            \
     NC_LABEL(OUT, road_surface_C) NC_LABEL(OUT, intersection_C)                \
     NC_LABEL(OUT, object_fraction_C) NC_LABEL(OUT, height_object_C)            \
-    NC_LABEL(OUT, distance_object_C) NC_LABEL(OUT, angle_C)                    \
+    NC_LABEL(OUT, distance_object_C) NC_LABEL(OUT, rt_emission_day)            \
+    NC_LABEL(OUT, rt_emission_evening) NC_LABEL(OUT, rt_emission_night)        \
+    NC_LABEL(OUT, rt_emission_24h) NC_LABEL(OUT, angle_C)                      \
     NC_LABEL(OUT, surface_factor_C) NC_LABEL(OUT, distance_observer_C)         \
     NC_LABEL(OUT, height_road_C) NC_LABEL(OUT, height_observer_C)              \
     NC_LABEL(OUT, rt_total_C)                                                  \

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,8 +107,13 @@ std::string report_heading(const std::string& file_name)
     const std::time_t now = report_time();
     std::tm local{};
     localtime_r(&now, &local);
+    // The locale's order of day, month and year, with the year in full.
+    std::string format = nl_langinfo(D_FMT);
+    for (std::size_t at = format.find("%y"); at != std::string::npos; at = format.find("%y", at))
+        format.replace(at, 2, "%Y");
+    format += " %H:%M";
     char when[128];
-    if (std::strftime(when, sizeof when, "%x %H:%M", &local) == 0)
+    if (std::strftime(when, sizeof when, format.c_str(), &local) == 0)
         when[0] = '\0';
     const std::string file = file_name.empty() ? std::string(_("Untitled")) : file_name;
     return std::string("noisecalc ") + NOISECALC_VERSION + " \u00b7 " + when + " \u00b7 " + file;
@@ -248,6 +254,26 @@ void report_layout::draw(cairo_t* cr, int sheet) const
     cairo_restore(cr);
 }
 
+std::string report_title(const report_request& request)
+{
+    if (request.name.empty())
+        return _("Untitled");
+    std::string title = request.name;
+    const std::string extension = ".noisecalc";
+    if (title.size() > extension.size() &&
+        title.compare(title.size() - extension.size(), extension.size(), extension) == 0)
+        title.erase(title.size() - extension.size());
+    return title;
+}
+
+std::string report_subject(const report_request& request)
+{
+    std::string pages;
+    for (const page_content& page : request.pages)
+        pages += (pages.empty() ? "" : ", ") + page.title;
+    return format_text(_("Environmental noise estimate: %s"), pages);
+}
+
 std::string write_report_pdf(const std::string& path, const report_request& request, const report_paper& paper)
 {
     // Beside the target, so that the rename at the end replaces it at once.
@@ -272,6 +298,8 @@ std::string write_report_pdf(const std::string& path, const report_request& requ
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, iso);
     }
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "noisecalc");
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, report_title(request).c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, report_subject(request).c_str());
     cairo_t* cr = cairo_create(surface);
     PangoContext* context = pango_cairo_create_context(cr);
     pango_cairo_context_set_resolution(context, 72);

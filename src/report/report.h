@@ -20,12 +20,14 @@ using report_graph_painter = std::function<void(cairo_t*, double width, double h
 struct report_request {
     std::vector<page_content> pages;
     std::string heading; // program, version, date and time, file
+    std::string name;    // the calculation's file name; empty before it is saved
     report_graph_painter graph; // may be empty: no graphs
 };
 
-// The heading of a report: program and version, the date and time (from
-// SOURCE_DATE_EPOCH when set, for reproducible documents) and the file's
-// name, "Untitled" when there is none.
+// The heading of a report: program and version, the date with its year in
+// four digits and the time, in the user's language (from SOURCE_DATE_EPOCH
+// when set, for reproducible documents), and the file's name, "Untitled"
+// when there is none.
 std::string report_heading(const std::string& file_name);
 
 // A sheet of paper in points: its size and the margins of its printable
@@ -68,7 +70,14 @@ private:
     double body_bottom_ = 0;
 };
 
-// Writes the report as a PDF. The document is written to a temporary file
+// The title of a report's document: the calculation's name (its file name
+// without the extension), "Untitled" when it has none.
+std::string report_title(const report_request& request);
+// What a report's document is about: the pages it holds.
+std::string report_subject(const report_request& request);
+
+// Writes the report as a PDF, with the title and subject above in its
+// properties. The document is written to a temporary file
 // in the same folder and renamed over the target only when complete, so a
 // failure leaves no half-written file under the name. Returns the reason
 // of a failure, or an empty string.

@@ -30,20 +30,23 @@ const std::vector<const char*> page_formulas[report_page_count] = {
     {N_("LAeq = Lw \u2212 11 \u2212 20 lg d \u2212 0.005 d;  Lden = LAeq + 4.7"),
      N_("Lw from the electrical power P (kW): 10 lg P + 75"),
      N_("Lw from the rotor diameter D (m): 10 lg(\u03c0 D\u00b2 / 4) + 71")},
-    {N_("Equivalent level E per source: road L; railway (2.1 L \u2212 3.1) / 2.22; aircraft (2.05 L + 45) / 2.22; "
+    {N_("Annoyance-equivalent level E per source: road L; railway (2.1 L \u2212 3.1) / 2.22; aircraft (2.05 L + 45) / 2.22; "
         "industry L + 3; impulse L + 12; wind turbines (4.1 L \u2212 70) / 2.22"),
      N_("Cumulative level = 10 lg \u03a3 10^(E/10)"),
      // xgettext:no-c-format
      N_("Highly annoyed (%) = 0.0009868 b\u00b3 \u2212 0.01436 b\u00b2 + 0.5118 b with b = E \u2212 42, from 0 to 75")},
     {N_("Level = Lw + 10 lg(area) \u2212 A + 10 lg(t / T) + 10 lg(10 t_night / 8)"),
-     N_("A = 10 lg(2\u03c0 r\u00b2) + 0.035 r^0.75 + ground term + height term, r the slant distance")},
-    {N_("Emission per category and part: a + b lg v + 10 lg Q + rail correction, summed energetically"),
-     N_("24-hour emission = 10 lg((12\u00b710^(Ed/10) + 4\u00b710^((Ee+5)/10) + 8\u00b710^((En+10)/10)) / 24)"),
-     N_("Level at the observer = emission + transfer (spreading, distance, ground, height, reflection)")},
+     N_("A = distance term 10 lg(2\u03c0 r\u00b2) + air absorption 0.035 r^0.75 + ground term + "
+        "meteorological correction, r the slant distance")},
+    {N_("Emission per category and part: a + b lg v + 10 lg Q + track type correction, summed energetically"),
+     N_("24-hour emission (Lden-weighted) = 10 lg((12\u00b710^(Ed/10) + 4\u00b710^((Ee+5)/10) + 8\u00b710^((En+10)/10)) / 24)"),
+     N_("Level at the observer = emission + transfer (distance term, air absorption, ground term, "
+        "meteorological correction, reflection)")},
     {N_("Emission per vehicle class: a + b lg(v / v0) \u2212 10 lg v + 10 lg(Q + 0.001), with surface, "
         "intersection and reflection corrections"),
-     N_("Lden = 10 lg(\u00bd\u00b710^(Ld/10) + \u2159\u00b710^((Le+5)/10) + \u2153\u00b710^((Ln+10)/10))"),
-     N_("Received level = emission \u2212 (spreading + distance + ground + height ratio + angle terms)")},
+     N_("24-hour emission (Lden-weighted) = 10 lg(\u00bd\u00b710^(Ld/10) + \u2159\u00b710^((Le+5)/10) + \u2153\u00b710^((Ln+10)/10))"),
+     N_("Received level = emission \u2212 (distance term + air absorption + ground term + "
+        "meteorological correction + angle term)")},
 };
 
 template <class Page, class Results>

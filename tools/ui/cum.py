@@ -22,7 +22,7 @@ def page():
     cells = [
         (label("Source", bold=True), 0, 0),
         (label("Level", bold=True, xalign=1.0), 1, 0),
-        (eventbox("cum_annoyed", label("Equivalent level", bold=True, xalign=1.0), border=2), 3, 0, 2),
+        (eventbox("cum_annoyed", label("Annoyance-equivalent level", bold=True, xalign=1.0), border=2), 3, 0, 2),
         (eventbox("cum_highly_annoyed", label("Highly annoyed", bold=True, xalign=1.0, name=ON_DARK), border=2),
          5, 0),
     ]
@@ -33,8 +33,8 @@ def page():
             (spin(wid, "%s: level" % plain, "dB", 0, 150, 1, 1, value, "Level of %s at this place" % what), 1, n),
             (label("dB"), 2, n),
             (eventbox("cum_eb_annoyed_" + code,
-                      result("cum_annoyed_" + code, "%s: equivalent level" % plain, "dB",
-                             "Level of %s expressed as equivalent road-traffic level" % what),
+                      result("cum_annoyed_" + code, "%s: annoyance-equivalent level" % plain, "dB",
+                             "Level of %s as the road-traffic level that annoys as much" % what),
                       border=2), 3, n),
             (label("dB"), 4, n),
             (eventbox("cum_eb_highly_annoyed_" + code,
@@ -46,14 +46,14 @@ def page():
     cells += [
         (eventbox("cum_eb_result0", label("Cumulative level", bold=True), border=2), 0, n, 3),
         (eventbox("cum_eb_result1", result("cum_result", "Cumulative level", "dB",
-                                           "Energetic sum of the six equivalent levels"), border=2), 3, n),
+                                           "Energetic sum of the six annoyance-equivalent levels"), border=2), 3, n),
         (label("dB"), 4, n),
         (eventbox("cum_eb_result2", result("cum_result2", "Cumulative level: highly annoyed", "%",
                                            "Share of people highly annoyed by all sources together"),
                   border=2), 5, n),
     ]
-    note = label("Each source is converted to the road-traffic level that annoys as much; the equivalent levels "
-                 "are summed energetically.\nA source below its threshold (0 dB, or 10 dB for industry and wind) "
+    note = label("Each source is converted to the road-traffic level that annoys as much; these annoyance-equivalent "
+                 "levels are summed energetically.\nA source below its threshold (0 dB, or 10 dB for industry and wind) "
                  "counts as 0 dB.\nThe results appear as soon as you change a level.")
     # Below, the equivalent levels as bars, each with its share of highly
     # annoyed people.

@@ -12,7 +12,7 @@ PRESETS = [
     ("Transport company", 65), ("Greenhouse horticulture", 53), ("Petrol station", 60),
     ("Builders' merchant", 65), ("Cold store", 55), ("Shop and retail", 50),
 ]
-ROWS = ["%s (%d dB(A))" % p for p in PRESETS] + ["Other: enter the sound power below"]
+ROWS = ["%s (%d dB(A) per m\u00b2)" % p for p in PRESETS] + ["Other: enter the sound power below"]
 
 
 def sections():
@@ -22,7 +22,8 @@ def sections():
     return [
         ("Source", [
             ("Kind of _source", combo("in_soundpower", "Kind of source", ROWS, 0,
-                                      "Kind of industrial source with its sound power level; "
+                                      "Kind of industrial source with its sound power level per square metre, "
+                                      "to which the area term adds 10 lg(area) (with an area of 0 it is the whole source's); "
                                       "on the last row you enter your own"), None, "in_soundpower", None),
             ("Sound _power level", spin("in_soundpower_other", "Sound power level", "dB(A)", 0, 200, 1, 1, 65,
                                         "Sound power level of the source; shows the preset of the chosen kind, "
@@ -46,11 +47,11 @@ def sections():
         ]),
         ("Operating time", [
             ("Operating ti_me", spin("in_operational_time", "Operating time", "h", 0, 24, 0.5, 1, 24,
-                                     "Hours that the source operates within the period below"),
+                                     "Hours that the source operates within the assessment period"),
              "h", "in_operational_time", "adds 10 lg(time / period)"),
-            ("Within a _total period of", spin("in_operational_time_total", "Total period of the operating time",
+            ("Assessmen_t period", spin("in_operational_time_total", "Assessment period",
                                                "h", 0, 24, 0.5, 1, 24,
-                                               "Length of the period against which the operating time counts; "
+                                               "Length of the assessment period over which the operating time counts; "
                                                "0 leaves the operating-time correction out"),
              "h", "in_operational_time_total", "0 leaves the operating-time correction out"),
             ("Operating time at _night", spin("in_operational_time_night", "Operating time at night", "h",

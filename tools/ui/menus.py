@@ -24,6 +24,7 @@ MENUS = [
         ("menu_copy", "_Copy Results", ("c", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
     ]),
     ("menu_help", "_Help", [
+        ("menu_guide", "User _Guide", ("F1", "")),
         ("menu_about", "_About", None),
     ]),
 ]
@@ -35,7 +36,11 @@ def item(entry):
     wid, text, shortcut = entry
     accel = ""
     if shortcut:
-        accel = '<accelerator key="%s" modifiers="%s" signal="activate"/>' % shortcut
+        key, modifiers = shortcut
+        if modifiers:
+            accel = '<accelerator key="%s" modifiers="%s" signal="activate"/>' % (key, modifiers)
+        else:
+            accel = '<accelerator key="%s" signal="activate"/>' % key
     submenu = ""
     if wid == "menu_open_recent":
         # Filled by the program when first opened, so that the list of

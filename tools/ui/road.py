@@ -2,11 +2,15 @@
 from kit import (PERCENT_TYPED, box, combo, entry, eventbox, form_rows, frame, graph, label, natural, result,
                  spin, swatch, table)
 
-# Vehicle classes: ID prefix, caption with its mnemonic, and the name in
-# running text. Mnemonics avoid the letters of the notebook tabs (w, u, i,
-# r, o) and of the menus (f, e, h).
-CLASSES = [("mb", "_Motorbikes", "motorbikes"), ("car", "_Cars", "cars"), ("vans", "_Vans", "vans"),
-           ("truck", "Heav_y trucks", "heavy trucks")]
+# Vehicle classes of the emission formulas: ID prefix, caption with its
+# mnemonic, the short name in running text and the name that says what the
+# class holds. The medium-heavy class (buses, two-axle lorries) and the heavy
+# class make up the heavy share. Mnemonics avoid the letters of the notebook
+# tabs (w, u, i, r, o) and of the menus (f, e, h).
+CLASSES = [("mb", "Motorc_ycles", "motorcycles", "motorcycles"),
+           ("car", "_Light", "light vehicles", "light vehicles (cars, vans)"),
+           ("vans", "_Medium-heavy", "medium-heavy vehicles", "medium-heavy vehicles (buses, two-axle lorries)"),
+           ("truck", "Hea_vy", "heavy vehicles", "heavy vehicles")]
 PERIODS = ["day", "evening", "night"]
 # Example road: traffic per hour (day, evening, night) of each class, and one speed for all.
 EXAMPLE = {"mb": (10, 5, 2), "car": (1000, 300, 100), "vans": (50, 15, 5), "truck": (50, 15, 5)}
@@ -20,31 +24,34 @@ SURFACES = [
 
 
 def traffic_table():
-    cells = [(label("Vehicles per hour", bold=True, xalign=0.5), 1, 0, 3),
+    cells = [(label("Vehicle class", bold=True), 0, 1),
+             (label("Vehicles per hour", bold=True, xalign=0.5), 1, 0, 3),
              (label("Speed (km/h)", bold=True, xalign=0.5), 4, 0, 3)]
     for n, p in enumerate(PERIODS * 2):
         cells.append((label(p.capitalize(), xalign=0.5), n + 1, 1))
-    for row, (cls, caption, plain) in enumerate(CLASSES, start=2):
+    for row, (cls, caption, plain, long_name) in enumerate(CLASSES, start=2):
         cells.append((label(caption, mnemonic_for="%s_day" % cls), 0, row))
         for n, p in enumerate(PERIODS):
             cells.append((spin("%s_%s" % (cls, p), "%s per hour, %s" % (plain.capitalize(), p), "vehicles/h",
                                0, 100000, 10, 0, EXAMPLE[cls][n],
-                               "%s per hour in the %s period" % (plain.capitalize(), p), width=7),
+                               "%s per hour in the %s period" % (long_name.capitalize(), p), width=7),
                           n + 1, row))
             cells.append((spin("%s_speed_%s" % (cls, p), "Speed of %s, %s" % (plain, p), "km/h", 0, 200, 5, 0, SPEED,
                                "Speed of %s in the %s period; day and night speeds below 40 count as 40"
-                               % (plain, p), width=5),
+                               % (long_name, p), width=5),
                           n + 4, row))
     return table(cells, 6, 7, col_spacing=6)
 
 
 def term_rows(rows, start=0):
-    """rows of (caption, label ID, tooltip[, unit]) -> table cells of results."""
+    """rows of (caption, label ID, tooltip[, unit]) -> table cells of results;
+    a caption may break across lines, its field's name is on one line."""
     cells = []
     for n, r in enumerate(rows):
         caption, wid, tip = r[:3]
         unit = r[3] if len(r) > 3 else "dB"
-        cells += [(label(caption), 0, start + n), (result(wid, caption, unit, tip, width=6), 1, start + n),
+        name = caption.replace("\n", " ")
+        cells += [(label(caption), 0, start + n), (result(wid, name, unit, tip, width=6), 1, start + n),
                   (label(unit), 2, start + n)]
     return cells
 
@@ -57,7 +64,7 @@ def page():
         ("In_tersection distance", spin("rt_intersection", "Intersection distance", "m", 0, 1000, 10, 1, 0,
                                         "Distance to the nearest intersection with traffic lights; "
                                         "0, or 150 m and more: no correction"), "m", "rt_intersection"),
-        ("Ref_lecting objects", spin("rt_object_fraction", "Reflecting objects", "%", 0, 100, 5, 0, 0,
+        ("Refle_cting objects", spin("rt_object_fraction", "Reflecting objects", "%", 0, 100, 5, 0, 0,
                                      "Share of the opposite road side taken by reflecting buildings"),
          "%", "rt_object_fraction"),
         ("Ob_ject height", spin("rt_height_object", "Object height", "m", 0, 200, 0.5, 1, 0,
@@ -67,15 +74,29 @@ def page():
     ]
     emission_in = form_rows(spins)
     emission_out = term_rows([
-        ("Emission corrections", "height_object_C", "The corrections added to the emission of each period", ""),
+        ("Emission corrections", "height_object_C",
+         "The corrections below are added to the emission of each period", ""),
         ("Intersection correction", "intersection_C", "Correction for a nearby intersection"),
         ("Surface correction (night)", "road_surface_C", "Road surface correction of the night period"),
         ("Reflection correction", "object_fraction_C", "Correction for reflecting objects across the road"),
         ("Sum of corrections", "distance_object_C", "Intersection + reflection + night surface correction"),
     ])
-    # The inputs with the corrections beside them, under the surface type.
-    emission = box("v", [surface_row, box("h", [table(emission_in, len(spins), 3, border=0),
-                                                table(emission_out, 5, 3, border=0)], spacing=16)],
+    # The emission of each period with its corrections, and the 24-hour
+    # emission weighted as Lden weights the periods.
+    emission_levels = term_rows([
+        ("Emission day", "rt_emission_day", "Emission of the day period, all vehicle classes with the corrections"),
+        ("Emission evening", "rt_emission_evening",
+         "Emission of the evening period, all vehicle classes with the corrections"),
+        ("Emission night", "rt_emission_night",
+         "Emission of the night period, all vehicle classes with the corrections"),
+        ("24-hour emission (Lden-weighted)", "rt_emission_24h",
+         "Day 12 h, evening 4 h at +5 dB, night 8 h at +10 dB, averaged energetically"),
+    ])
+    # Under the surface type the inputs, the emissions under them and the
+    # corrections beside them.
+    left = box("v", [table(emission_in, len(spins), 3, border=0, row_spacing=2),
+                     table(emission_levels, 4, 3, border=0, row_spacing=2)], spacing=4)
+    emission = box("v", [surface_row, box("h", [left, table(emission_out, 5, 3, border=0)], spacing=16)],
                    border=6)
     transfer_in = form_rows([
         ("An_gle of view", spin("rt_angle", "Angle of view", "\u00b0", 0, 360, 5, 0, 180,
@@ -96,11 +117,12 @@ def page():
                                   "Height of the observer"), "m", "rt_height_observer"),
     ], start=3)
     transfer_out = term_rows([
-        ("Angle term", "angle_C", "10 lg(127 / angle)"),
-        ("Ground term", "surface_factor_C", "Attenuation by soft ground"),
-        ("Spreading term", "distance_observer_C", "10 lg of the slant distance"),
-        ("Distance term", "height_road_C", "0.035 \u00b7 r^0.75 of the slant distance r"),
-        ("Height-ratio term", "height_observer_C", "Term of the slant distance against the heights"),
+        ("Angle term", "angle_C", "10 lg(127 / angle of view)"),
+        ("Ground term", "surface_factor_C", "Attenuation by soft ground between road and observer"),
+        ("Distance term (10 lg r)", "distance_observer_C", "10 lg r, r the slant distance"),
+        ("Air absorption", "height_road_C", "0.035 \u00b7 r^0.75, r the slant distance"),
+        ("Meteorological correction", "height_observer_C",
+         "3.5 \u2212 3.5 \u00b7 e^(\u22120.04 \u00b7 r / (road height + observer height + 0.75)), never below 0"),
         ("Total attenuation", "rt_total_C", "Sum of the five transfer terms"),
     ], start=6)
 
@@ -112,12 +134,13 @@ def page():
     results = table([
         (label("Lden at the observer", bold=True), 0, 0),
         (level_frame("eventbox10", "Lden at the observer: colour",
-                     entry("rt_total_etmaal", "Lden at the observer", "dB", "Received day-evening-night level")),
+                     entry("rt_total_etmaal", "Lden at the observer", "dB",
+                           "Received day-evening-night level (Lden)")),
          1, 0),
         (label("dB"), 2, 0),
-        (label("Night level at the observer", bold=True), 0, 1),
-        (level_frame("eventbox11", "Night level at the observer: colour",
-                     entry("rt_total_night", "Night level at the observer", "dB", "Received night level")), 1, 1),
+        (label("Lnight at the observer", bold=True), 0, 1),
+        (level_frame("eventbox11", "Lnight at the observer: colour",
+                     entry("rt_total_night", "Lnight at the observer", "dB", "Received night level (Lnight)")), 1, 1),
         (label("dB"), 2, 1),
         (label("Frame colour: green when quiet, yellow at 50 dB,\norange-red from 96.1 dB on."), 0, 2, 3),
     ], 3, 3)

@@ -35,7 +35,7 @@ COLUMNS = [
      "Trains per hour in the evening period of category %d"),
     ("sp_qins_night_%d", "Night", "trains per hour, night", "trains/h", 0, 100, 1, 1,
      "Trains per hour in the night period of category %d"),
-    ("sp_speed_train_%d", "Running", "speed of the running trains", "km/h", -300, 300, 5, 0,
+    ("sp_speed_train_%d", "Non-braking", "speed of the non-braking trains", "km/h", -300, 300, 5, 0,
      "Speed of the non-braking trains of category %d; a negative speed uses the category's "
      "alternative coefficients"),
     ("sp_speed_break_%d", "Braking", "speed of the braking trains", "km/h", -300, 300, 5, 0,
@@ -55,12 +55,12 @@ RESULTS = [  # swatch, entry, caption, unit, tip
      "Emission value of the evening period, all categories together"),
     ("eventbox14", "sp_e_night", "Emission night", "dB",
      "Emission value of the night period, all categories together"),
-    ("eventbox15", "sp_e_etmaal", "Emission 24 hours", "dB",
-     "24-hour emission value: day 12 h, evening 4 h at +5 dB, night 8 h at +10 dB"),
-    ("eventbox16", "sp_night_dba", "Night level at observer", "dB(A)",
+    ("eventbox15", "sp_e_etmaal", "24-hour emission\n(Lden-weighted)", "dB",
+     "Day 12 h, evening 4 h at +5 dB, night 8 h at +10 dB, averaged energetically"),
+    ("eventbox16", "sp_night_dba", "Lnight at the observer", "dB",
      "Night emission plus the transfer from track to observer"),
-    ("eventbox17", "sp_lden_dba", "Lden at observer", "dB(A)",
-     "24-hour emission value plus the transfer from track to observer"),
+    ("eventbox17", "sp_lden_dba", "Lden at the observer", "dB",
+     "24-hour emission (Lden-weighted) plus the transfer from track to observer"),
 ]
 
 
@@ -87,8 +87,9 @@ def path_box():
     # Mnemonics avoid the letters of the notebook tabs (w, u, i, r, o) and of
     # the menus (f, e, h); the categories take the digits.
     rail_type = box("v", [
-        label("Rail _type", mnemonic_for="sp_rail_type"),
-        combo("sp_rail_type", "Rail type", RAIL_TYPES, 1, "Kind of track; sets the rail correction of each category"),
+        label("Track _type", mnemonic_for="sp_rail_type"),
+        combo("sp_rail_type", "Track type", RAIL_TYPES, 1,
+              "Kind of track structure; sets the track type correction of each category"),
     ], spacing=4)
     path = table(form_rows([
         ("_Absorbing ground fraction", spin("sp_abs_soil_fraction", "Absorbing ground fraction", "",
@@ -110,9 +111,11 @@ def path_box():
 def results_box():
     cells = []
     for n, (eb, wid, caption, unit, tip) in enumerate(RESULTS):
-        # The entry sits inside a padded box so that the swatch shows around it.
-        shown = swatch(eb, "%s: colour" % caption,
-                       box("h", [entry(wid, caption, unit, tip)], border=4), tip="Colour of the level")
+        # The entry sits inside a padded box so that the swatch shows around
+        # it. A caption may break across lines; its field's name is on one.
+        name = caption.replace("\n", " ")
+        shown = swatch(eb, "%s: colour" % name,
+                       box("h", [entry(wid, name, unit, tip)], border=4), tip="Colour of the level")
         cells += [(label(caption), 0, n), (shown, 1, n), (label(unit), 2, n)]
     return box("v", [table(cells, 6, 3, border=0, row_spacing=2), label(RESULT_NOTES)], spacing=8, border=6)
 
@@ -124,8 +127,9 @@ TRAFFIC_NOTES = ("A speed of 0 leaves that part of the trains\n"
                  "fraction is the share of the trains that\n"
                  "brake: 0.25 is a quarter of them.")
 RESULT_NOTES = ("The levels at the observer are the night\n"
-                "emission and the 24-hour emission value\n"
-                "plus the transfer from track to observer.\n"
+                "emission and the Lden-weighted 24-hour\n"
+                "emission plus the transfer from track to\n"
+                "observer.\n"
                 "Swatches: green below 50 dB, yellow at\n"
                 "50 dB, red at 100 dB and above.")
 
