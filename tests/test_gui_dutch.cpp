@@ -226,12 +226,12 @@ TEST(Dutch, RefusalsInDutch)
 TEST(Dutch, TableOfResultsHasDutchLabelsAndUnitsWithDecimalPoints)
 {
     const std::string rows = results_csv_rows("f.noisecalc", calculation{});
-    EXPECT_EQ(results_csv_header(), "file,page,id,label,value,unit\n");
-    for (const char* row : {"f.noisecalc,wind,wt_soundpower_1,Deel 1: Bronvermogen Lw,105.0,dB(A)\n",
-                            "f.noisecalc,industry,in_distance,Afstand,100,m\n",
-                            "f.noisecalc,road,mb_day,\"Motoren per uur, dag\",10,mvt/h\n",
+    EXPECT_EQ(results_csv_header(), "file,page,id,label,value,unit,row\n");
+    for (const char* row : {"f.noisecalc,wind,wt_soundpower_1,Deel 1: Bronvermogen Lw,105.0,dB(A),\n",
+                            "f.noisecalc,industry,in_distance,Afstand,100,m,\n",
+                            "f.noisecalc,road,mb_day,\"Motoren per uur, dag\",10,mvt/h,\n",
                             "f.noisecalc,railway,sp_qins_day_1,\"Categorie 1 (blokgeremde reizigerstreinen): "
-                            "treinen per uur, dag\",8.0,treinen/h\n"})
+                            "treinen per uur, dag\",8.0,treinen/h,\n"})
         EXPECT_NE(rows.find(row), std::string::npos) << row;
 }
 

@@ -33,13 +33,11 @@ std::string spin_text(double value, int digits, bool c_locale)
 }
 
 // A result's figure as a number: without the percent sign that the window
-// writes after it, and a not-a-number without a sign.
+// writes after it.
 std::string as_number(std::string text)
 {
     if (!text.empty() && text.back() == '%')
         text.pop_back();
-    if (text == "-nan")
-        text = "nan";
     return text;
 }
 
