@@ -108,7 +108,8 @@ int print_results(const options& chosen)
         if (style.page < 0)
             return fail(chosen.page, _("no such page (wind, cumulation, industry, railway or road)"));
     }
-    const std::string target = chosen.output.empty() ? std::string("-") : from_caller(chosen.output);
+    const std::string target = chosen.output.empty() || chosen.output == "-" ? std::string("-")
+                                                                               : from_caller(chosen.output);
     const std::string shown_target = chosen.output.empty() ? _("standard output") : chosen.output;
     std::vector<std::string> inputs;
     for (const std::string& file : chosen.files)
@@ -174,7 +175,7 @@ int write_report(const options& chosen)
             return fail(chosen.page, _("no such page (wind, cumulation, industry, railway or road)"));
     }
     const std::string input = from_caller(chosen.report);
-    const std::string target = from_caller(chosen.output);
+    const std::string target = chosen.output == "-" ? chosen.output : from_caller(chosen.output);
     const std::string refusal = output_refusal(target, {input});
     if (!refusal.empty())
         return fail(chosen.output, refusal);

@@ -92,10 +92,14 @@ std::string output_file::open(const std::string& path)
         own_descriptor_ = false;
         return {};
     }
-    const std::string target = followed_path(path);
     struct stat status;
     mode_t mode;
-    if (stat(target.c_str(), &status) == 0) {
+    // What the name stands for, links followed by the system (also those
+    // of /dev/stdout, which end in a pipe or terminal without a name).
+    const bool exists = stat(path.c_str(), &status) == 0;
+    const int missing = errno;
+    const std::string target = followed_path(path);
+    if (exists) {
         struct stat out;
         if (fstat(STDOUT_FILENO, &out) == 0 && same_file(status, out)) {
             // /dev/stdout and the like: the stream the program writes to.
@@ -117,13 +121,13 @@ std::string output_file::open(const std::string& path)
         if (!S_ISREG(status.st_mode))
             return _("it is not a regular file (a device or the like) and is left as it is");
         mode = status.st_mode & 07777;
-    } else if (errno == ENOENT) {
+    } else if (missing == ENOENT) {
         // A new file gets the permissions of any new file.
         const mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     } else {
-        return system_reason(errno);
+        return system_reason(missing);
     }
 
     std::string temporary = target + ".XXXXXX";
