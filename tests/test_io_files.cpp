@@ -245,6 +245,105 @@ TEST_F(CalculationFile, OddValuesAreReplacedAndListed)
     EXPECT_EQ(again.changes, reading.changes);
 }
 
+// What the key file itself would not say: a key given twice, a last line
+// cut off, a value with more decimals than its field shows. Each is listed
+// and counted as a value replaced; a byte-order mark and the example file
+// change nothing.
+TEST_F(CalculationFile, RepeatsTruncationAndRoundingAreListed)
+{
+    const std::string example = calculation_file_text(calculation_file{});
+    const auto replaced = [&example](const std::string& key, const std::string& lines) {
+        std::string text = example;
+        const auto at = text.find("\n" + key + "=");
+        text.replace(at + 1, text.find('\n', at + 1) - at, lines);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> said; // the lines of the list
+        double distance;               // rt_distance_observer as read
+        double wind_distance;          // wt_distance_1 as read
+    } cases[] = {
+        {"example", example, {}, 50, 500},
+        {"byte-order mark", "\xEF\xBB\xBF" + example, {}, 50, 500},
+        {"repeated",
+         replaced("rt_distance_observer", "rt_distance_observer=40\nrt_distance_observer = 60\n"),
+         {"Road traffic, Horizontal distance to the observer (rt_distance_observer): given 2 times; the last, "
+          "\u201c60\u201d, is read"},
+         60, 500},
+        {"repeated and unreadable",
+         replaced("rt_distance_observer", "rt_distance_observer=40\nrt_distance_observer=4O\n"),
+         {"Road traffic, Horizontal distance to the observer (rt_distance_observer): given 2 times; the last, "
+          "\u201c4O\u201d, is read",
+          "Road traffic, Horizontal distance to the observer (rt_distance_observer): \u201c4O\u201d is not a "
+          "number; 50 is used"},
+         50, 500},
+        {"repeated in a group given twice", example + "\n[wind]\nwt_distance_1=300\n",
+         {"Wind turbine, Section 1: Distance (wt_distance_1): given 2 times; the last, \u201c300\u201d, is read"},
+         50, 300},
+        {"repeated unknown key", example + "\n[later]\nk=1\nk=2\n",
+         {"Key k in [later] is given 2 times; the last, \u201c2\u201d, is kept",
+          "Unknown group [later] with 1 key: kept, and written again on saving"},
+         50, 500},
+        {"more decimals", replaced("wt_distance_1", "wt_distance_1=12.6\n"),
+         {"Wind turbine, Section 1: Distance (wt_distance_1): \u201c12.6\u201d has more decimals than the field "
+          "shows; 13 is used"},
+         50, 13},
+        {"more decimals, one shown", replaced("rt_distance_observer", "rt_distance_observer=25.55\n"),
+         {"Road traffic, Horizontal distance to the observer (rt_distance_observer): \u201c25.55\u201d has more "
+          "decimals than the field shows; 25.6 is used"},
+         25.6, 500},
+        {"truncated", example.substr(0, example.size() - 3),
+         {"The file is truncated: its last line \u201crt_back_lden=\u201d is cut off and not read",
+          "Road traffic, Background level (rt_back_lden): missing; 45 is used"},
+         50, 500},
+    };
+    for (const auto& c : cases) {
+        const file_reading reading = read_calculation_file(write("case.noisecalc", c.text));
+        ASSERT_TRUE(reading.file) << c.what << ": " << reading.refusal;
+        EXPECT_EQ(reading.changes, c.said) << c.what;
+        const std::size_t unknown = std::string(c.what) == "repeated unknown key" ? 1 : 0;
+        EXPECT_EQ(reading.substituted, c.said.size() - unknown) << c.what;
+        EXPECT_EQ(reading.file->values.road.rt_distance_observer, c.distance) << c.what;
+        EXPECT_EQ(reading.file->values.wind.wt_distance_1, c.wind_distance) << c.what;
+    }
+}
+
+// Every example figure is one its field shows as it is: a fresh file reads
+// without a change.
+TEST_F(CalculationFile, ExampleFiguresNeedNoRounding)
+{
+    const file_reading reading = read_calculation_file(write("fresh.noisecalc", calculation_file_text({})));
+    ASSERT_TRUE(reading.file);
+    EXPECT_TRUE(reading.changes.empty());
+    EXPECT_EQ(reading.substituted, 0u);
+}
+
+// A save keeps the file's permissions and writes through a link into the
+// file it points to.
+TEST_F(CalculationFile, SaveKeepsPermissionsAndFollowsLinks)
+{
+    calculation_file file;
+    file.values.wind.wt_distance_1 = 321;
+    fs::create_directory(path("real"));
+    const std::string real = write("real/site.noisecalc", "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/site.noisecalc", path("link.noisecalc"));
+    fs::create_symlink("link.noisecalc", path("link2.noisecalc"));
+    ASSERT_EQ(write_calculation_file(path("link2.noisecalc"), file), "");
+    EXPECT_TRUE(fs::is_symlink(path("link.noisecalc")));
+    EXPECT_TRUE(fs::is_symlink(path("link2.noisecalc")));
+    EXPECT_NE(contents(real).find("wt_distance_1=321\n"), std::string::npos);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    // A link to a file not yet there makes that file.
+    fs::create_symlink("real/new.noisecalc", path("dangling.noisecalc"));
+    ASSERT_EQ(write_calculation_file(path("dangling.noisecalc"), file), "");
+    EXPECT_TRUE(fs::is_symlink(path("dangling.noisecalc")));
+    EXPECT_EQ(contents(path("real/new.noisecalc")), contents(real));
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("real")), fs::directory_iterator()), 2);
+}
+
 TEST_F(CalculationFile, MissingPageKeepsItsExampleFigures)
 {
     const file_reading reading = read_calculation_file(write("wind.noisecalc", std::string(header) + "[wind]\n"));

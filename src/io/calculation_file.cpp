@@ -54,12 +54,16 @@ std::optional<std::string> raw_value(GKeyFile* keys, const char* group, const ch
     return text;
 }
 
+// The keys of a group, each once: the key file lists a key given twice
+// twice.
 std::vector<std::string> keys_of(GKeyFile* keys, const char* group)
 {
     std::vector<std::string> found;
+    std::set<std::string> seen;
     gchar** list = g_key_file_get_keys(keys, group, nullptr, nullptr);
     for (gchar** key = list; key && *key; ++key)
-        found.push_back(*key);
+        if (seen.insert(*key).second)
+            found.push_back(*key);
     g_strfreev(list);
     return found;
 }
