@@ -203,15 +203,12 @@ TEST(Dutch, ChangesOnOpeningAFileInDutch)
     ASSERT_TRUE(reading.file) << reading.refusal;
     const std::set<std::string> changes(reading.changes.begin(), reading.changes.end());
     for (const char* line :
-         {"Windturbine, Deel 2: Afstand (wt_distance_2): \u201cabc\u201d is geen getal; de voorbeeldwaarde 400 "
-          "wordt gebruikt.",
-          "Windturbine, Deel 2: Gewenste Lden (wt_lden_2): \u201c500\u201d ligt boven de hoogste waarde 150, die "
-          "wordt gebruikt.",
-          "Windturbine, Deel 1: Afstand (wt_distance_1): ontbreekt; de voorbeeldwaarde 500 wordt gebruikt.",
-          "Industrie, Soort bron (in_soundpower): \u201c2.5\u201d is geen regelnummer; de voorbeeldregel 0 wordt "
-          "gebruikt.",
-          "Cumulatie: het bestand heeft geen groep [cumulation]; de pagina houdt haar voorbeeldwaarden.",
-          "Onbekende groep [extra] met 2 sleutels: bewaard, en bij opslaan opnieuw geschreven."})
+         {"Windturbine, Deel 2: Afstand (wt_distance_2): \u201cabc\u201d is geen getal; 400 wordt gebruikt",
+          "Windturbine, Deel 2: Gewenste Lden (wt_lden_2): \u201c500\u201d ligt boven 150 dB; 150 wordt gebruikt",
+          "Windturbine, Deel 1: Afstand (wt_distance_1): ontbreekt; 500 wordt gebruikt",
+          "Industrie, Soort bron (in_soundpower): \u201c2.5\u201d is geen regelnummer; regel 0 wordt gebruikt",
+          "Cumulatie: het bestand heeft geen groep [cumulation]; de pagina houdt haar voorbeeldwaarden",
+          "Onbekende groep [extra] met 2 sleutels: bewaard, en bij opslaan opnieuw geschreven"})
         EXPECT_EQ(changes.count(line), 1u) << line;
 }
 
