@@ -8,6 +8,7 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -302,8 +303,10 @@ file_reading read_calculation_file(const std::string& path)
 
     file_reading reading;
     if (truncated) {
-        gchar* start = g_utf8_substring(cut_off.c_str(), 0, 60);
-        const std::string shown = g_utf8_strlen(cut_off.c_str(), -1) > 60 ? std::string(start) + "\u2026" : start;
+        // At most 60 characters of it.
+        const glong length = g_utf8_strlen(cut_off.c_str(), -1);
+        gchar* start = g_utf8_substring(cut_off.c_str(), 0, std::min<glong>(length, 60));
+        const std::string shown = length > 60 ? std::string(start) + "\u2026" : start;
         g_free(start);
         reading.changes.push_back(format_text(_("The file is truncated: its last line \u201c%s\u201d is cut off "
                                                 "and not read"),
