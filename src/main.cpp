@@ -1,12 +1,18 @@
 // noisecalc: the window, or with --results the figures of calculation files
 // without one.
 #include "gui/main_window.h"
+#include "io/calculation_file.h"
+#include "io/output_file.h"
 #include "io/results_csv.h"
 #include "report/report_graphs.h"
 
 #include <clocale>
 #include <cstdio>
 #include <iostream>
+
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/translation.h"
 
@@ -23,45 +29,141 @@ std::string from_caller(const std::string& path)
     return Glib::build_filename(caller && *caller ? caller : Glib::get_current_dir(), path);
 }
 
-// Prints the rows of every file; a file that cannot be used gives one line
-// on standard error. Status 1 when any file failed.
-int print_results(const std::vector<std::string>& files)
-{
-    int status = 0;
-    std::fputs(results_csv_header().c_str(), stdout);
-    for (const std::string& file : files) {
-        // Rows name the file as it was given.
-        const results_csv_reading reading = results_csv_rows(from_caller(file), file);
-        if (!reading.refusal.empty()) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "noisecalc: %s: %s\n", file.c_str(), reading.refusal.c_str());
-            status = 1;
-            continue;
-        }
-        std::fputs(reading.rows.c_str(), stdout);
-    }
-    std::fflush(stdout);
-    return std::ferror(stdout) ? 1 : status;
-}
-
 struct options {
     bool results = false;
     bool version = false;
+    bool strict = false;
+    bool csv_locale = false;
     std::string report;
     std::string output;
     Glib::ustring page;
     std::vector<std::string> files;
 };
 
+// Exit statuses: every value used as written; a file refused or nothing
+// written; written, but with values replaced.
+constexpr int status_exact = 0;
+constexpr int status_failed = 1;
+constexpr int status_substituted = 2;
+
+int fail(const std::string& what, const std::string& why)
+{
+    std::fprintf(stderr, "noisecalc: %s: %s\n", what.c_str(), why.c_str());
+    return status_failed;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Why an output may not be written where it is asked: it is one of the
+// calculation files read, or a calculation file of any other name. Empty
+// when it may.
+std::string output_refusal(const std::string& output, const std::vector<std::string>& inputs)
+{
+    struct stat target;
+    if (output == "-") {
+        if (fstat(STDOUT_FILENO, &target) != 0 || !S_ISREG(target.st_mode))
+            return {};
+    } else if (stat(output.c_str(), &target) != 0) {
+        return {};
+    }
+    for (const std::string& input : inputs) {
+        struct stat read;
+        if (stat(input.c_str(), &read) == 0 && same_file(read, target))
+            return _("it is one of the calculation files read: not overwritten");
+    }
+    if (output == "-" || !S_ISREG(target.st_mode))
+        return {};
+    if (g_str_has_suffix(output.c_str(), calculation_file_extension) || read_calculation_file(output).file)
+        return _("it is a calculation file: not overwritten");
+    return {};
+}
+
+// Writes on standard error each change reading made, one line each,
+// headed by the file as it was given.
+void say_changes(const std::string& file, const std::vector<std::string>& changes)
+{
+    for (const std::string& change : changes)
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), change.c_str());
+}
+
+// The refusal of a file read with changes under --strict.
+std::string strict_refusal(std::size_t substituted)
+{
+    return format_text(nc_plural("refused (--strict): %s value was not used as written",
+                                 "refused (--strict): %s values were not used as written", substituted),
+                       std::to_string(substituted));
+}
+
+// Writes the rows of every file to the output (standard output unless -o
+// names a file); a file that cannot be used gives one line on standard
+// error, each value not used as written one line too.
+int print_results(const options& chosen)
+{
+    if (chosen.files.empty())
+        return fail("--results", _("no calculation file given"));
+    csv_style style;
+    style.user_locale = chosen.csv_locale;
+    if (!chosen.page.empty()) {
+        style.page = report_page_index(chosen.page);
+        if (style.page < 0)
+            return fail(chosen.page, _("no such page (wind, cumulation, industry, railway or road)"));
+    }
+    const std::string target = chosen.output.empty() || chosen.output == "-" ? std::string("-")
+                                                                               : from_caller(chosen.output);
+    const std::string shown_target = chosen.output.empty() ? _("standard output") : chosen.output;
+    std::vector<std::string> inputs;
+    for (const std::string& file : chosen.files)
+        inputs.push_back(from_caller(file));
+    const std::string refusal = output_refusal(target, inputs);
+    if (!refusal.empty())
+        return fail(shown_target, refusal);
+    output_file output;
+    const std::string refused = output.open(target);
+    if (!refused.empty())
+        return fail(shown_target, refused);
+
+    bool any_refused = false, any_substituted = false, any_written = false;
+    output.write(results_csv_header(style));
+    for (std::size_t n = 0; n < chosen.files.size(); ++n) {
+        const std::string& file = chosen.files[n];
+        // Rows name the file as it was given.
+        const results_csv_reading reading = results_csv_rows(inputs[n], file, style);
+        // What is written so far comes before the file's lines.
+        if (output.is_stream())
+            output.flush();
+        say_changes(file, reading.changes);
+        if (!reading.refusal.empty()) {
+            fail(file, reading.refusal);
+            any_refused = true;
+            continue;
+        }
+        if (chosen.strict && reading.substituted > 0) {
+            fail(file, strict_refusal(reading.substituted));
+            any_refused = true;
+            continue;
+        }
+        any_substituted = any_substituted || reading.substituted > 0;
+        output.write(reading.rows);
+        any_written = true;
+    }
+    if (!any_written && !output.is_stream()) {
+        // An old file is not replaced by a table without rows.
+        output.abandon();
+        return status_failed;
+    }
+    const std::string failure = output.commit();
+    if (!failure.empty())
+        return fail(shown_target, failure);
+    if (any_refused)
+        return status_failed;
+    return any_substituted ? status_substituted : status_exact;
+}
+
 // Writes the report of a calculation file as a PDF: all pages or the one
 // named. One line on standard error and status 1 on any failure, with no
 // output file left behind.
 int write_report(const options& chosen)
 {
-    const auto fail = [](const std::string& what, const std::string& why) {
-        std::fprintf(stderr, "noisecalc: %s: %s\n", what.c_str(), why.c_str());
-        return 1;
-    };
     if (chosen.output.empty())
         return fail(chosen.report, _("no output file given (-o OUT.pdf)"));
     if (!chosen.files.empty())
@@ -72,9 +174,17 @@ int write_report(const options& chosen)
         if (only < 0)
             return fail(chosen.page, _("no such page (wind, cumulation, industry, railway or road)"));
     }
-    const file_reading reading = read_calculation_file(from_caller(chosen.report));
+    const std::string input = from_caller(chosen.report);
+    const std::string target = chosen.output == "-" ? chosen.output : from_caller(chosen.output);
+    const std::string refusal = output_refusal(target, {input});
+    if (!refusal.empty())
+        return fail(chosen.output, refusal);
+    const file_reading reading = read_calculation_file(input);
+    say_changes(chosen.report, reading.changes);
     if (!reading.file)
         return fail(chosen.report, reading.refusal);
+    if (chosen.strict && reading.substituted > 0)
+        return fail(chosen.report, strict_refusal(reading.substituted));
     report_request request;
     for (int page = 0; page < report_page_count; ++page)
         if (only < 0 || page == only)
@@ -82,10 +192,29 @@ int write_report(const options& chosen)
     request.heading = report_heading(Glib::path_get_basename(chosen.report));
     request.name = Glib::path_get_basename(chosen.report);
     request.graph = report_graphs(reading.file->values);
-    const std::string failure = write_report_pdf(from_caller(chosen.output), request);
+    const std::string failure = write_report_pdf(target, request);
     if (!failure.empty())
         return fail(chosen.output, failure);
-    return 0;
+    return reading.substituted > 0 ? status_substituted : status_exact;
+}
+
+// An option given that the mode chosen does not use: its name, or empty.
+std::string option_out_of_place(const options& chosen)
+{
+    const bool headless = chosen.results || !chosen.report.empty();
+    if (chosen.results && !chosen.report.empty())
+        return "--report";
+    if (!headless) {
+        if (!chosen.output.empty())
+            return "--output";
+        if (!chosen.page.empty())
+            return "--page";
+        if (chosen.strict)
+            return "--strict";
+    }
+    if (!chosen.results && chosen.csv_locale)
+        return "--csv-locale";
+    return {};
 }
 
 // Reads the program's own options and takes them out of the arguments; the
@@ -109,18 +238,29 @@ bool read_options(int& argc, char**& argv, options& chosen)
     Glib::OptionEntry output;
     output.set_long_name("output");
     output.set_short_name('o');
-    output.set_arg_description(_("OUT.pdf"));
-    output.set_description(_("Where --report writes the report"));
+    output.set_arg_description(_("OUT"));
+    output.set_description(_("Where --report writes the report, or --results the table (- for standard "
+                             "output, the default of --results)"));
     Glib::OptionEntry page;
     page.set_long_name("page");
     page.set_arg_description(_("PAGE"));
-    page.set_description(_("Report one page only: wind, cumulation, industry, railway or road"));
+    page.set_description(_("Report or print one page only: wind, cumulation, industry, railway or road"));
+    Glib::OptionEntry strict;
+    strict.set_long_name("strict");
+    strict.set_description(_("Refuse a file of which any value is not used as written (missing, unreadable, "
+                             "repeated, out of range or rounded)"));
+    Glib::OptionEntry csv_locale;
+    csv_locale.set_long_name("csv-locale");
+    csv_locale.set_description(_("With --results: numbers with the decimal mark of the user's language, "
+                                 "fields separated by ';' where that mark is a comma"));
 
     Glib::OptionGroup group("noisecalc", _("noisecalc options"), _("Show the options of noisecalc"));
     group.add_entry(results, chosen.results);
     group.add_entry_filename(report, chosen.report);
     group.add_entry_filename(output, chosen.output);
     group.add_entry(page, chosen.page);
+    group.add_entry(strict, chosen.strict);
+    group.add_entry(csv_locale, chosen.csv_locale);
     group.add_entry(version, chosen.version);
     // TRANSLATORS: what follows the options on the command line; FILE is
     // named so in the texts of the options too.
@@ -128,6 +268,10 @@ bool read_options(int& argc, char**& argv, options& chosen)
     context.set_summary(_("An environmental noise calculator: wind turbines, cumulation, industry, "
                           "railway and road traffic. Opens FILE, a calculation (.noisecalc), in the "
                           "window; with --results prints the figures of each FILE instead."));
+    context.set_description(_("Exit status of --results and --report: 0 when every value of every file was "
+                              "used as written; 2 when the output was written but some value was replaced "
+                              "(each is said on standard error); 1 when a file was refused or nothing could "
+                              "be written."));
     context.set_main_group(group);
     context.set_ignore_unknown_options(true);
     try {
@@ -154,6 +298,25 @@ bool take_files(int argc, char** argv, options& chosen)
     return true;
 }
 
+// Takes the toolkit's own options (--display and the like) out of the
+// arguments without opening the display, so that what is left can be
+// checked first.
+bool take_toolkit_options(int& argc, char**& argv)
+{
+    GOptionContext* context = g_option_context_new(nullptr);
+    g_option_context_set_ignore_unknown_options(context, TRUE);
+    g_option_context_set_help_enabled(context, FALSE);
+    g_option_context_add_group(context, gtk_get_option_group(FALSE));
+    GError* error = nullptr;
+    const bool parsed = g_option_context_parse(context, &argc, &argv, &error);
+    g_option_context_free(context);
+    if (!parsed) {
+        std::fprintf(stderr, "noisecalc: %s\n", error->message);
+        g_error_free(error);
+    }
+    return parsed;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -161,6 +324,7 @@ int main(int argc, char* argv[])
     std::setlocale(LC_ALL, "");
     bind_translations();
     Glib::init();
+    remove_temporary_output_on_signals();
     options chosen;
     if (!read_options(argc, argv, chosen))
         return 1;
@@ -168,15 +332,23 @@ int main(int argc, char* argv[])
         std::printf("noisecalc %s\n", program_version);
         return 0;
     }
+    const std::string misplaced = option_out_of_place(chosen);
+    if (!misplaced.empty()) {
+        std::fprintf(stderr,
+                     _("noisecalc: %s does not apply here: -o, --page and --strict go with --results or "
+                       "--report, --csv-locale with --results only, and one of the two at a time\n"),
+                     misplaced.c_str());
+        return 1;
+    }
     if (chosen.results)
-        return take_files(argc, argv, chosen) ? print_results(chosen.files) : 1;
+        return take_files(argc, argv, chosen) ? print_results(chosen) : 1;
     if (!chosen.report.empty())
         return take_files(argc, argv, chosen) ? write_report(chosen) : 1;
 
-    // The toolkit takes its own options (--display and the like) first.
-    Gtk::Main kit(argc, argv, true);
-    if (!take_files(argc, argv, chosen))
+    // Every option is known before the display is opened.
+    if (!take_toolkit_options(argc, argv) || !take_files(argc, argv, chosen))
         return 1;
+    Gtk::Main kit(argc, argv, true);
     if (chosen.files.size() > 1) {
         std::cerr << _("noisecalc: one calculation file at a time in the window") << std::endl;
         return 1;

@@ -46,13 +46,13 @@ cp "$source/tests/data/site.noisecalc" "$work/home/site.noisecalc"
 grep -qx 'in_distance=250.0' "$work/file-out.txt" || { cat "$work/file-out.txt" "$work/file-err.txt"; fail "the file named was not opened"; }
 (cd "$work/home" && env -u DISPLAY PATH="$work/links:$PATH" timeout 60 noisecalc --results site.noisecalc \
     > "$work/results.csv" 2> "$work/results-err.txt") || fail "--results: status $?"
-grep -q '^site.noisecalc,industry,in_distance,.*,250.0,m$' "$work/results.csv" \
+grep -q '^site.noisecalc,industry,in_distance,.*,250.0,m,$' "$work/results.csv" \
     || { cat "$work/results.csv" "$work/results-err.txt"; fail "--results did not print the file's figures"; }
 # In Dutch, with the catalogue found from the installed program's folder.
 (cd "$work/home" && env -u DISPLAY -u LC_MESSAGES -u LANG LANGUAGE=nl LC_ALL=nl_NL.UTF-8 PATH="$work/links:$PATH" \
     timeout 60 noisecalc --results site.noisecalc > "$work/results-nl.csv" 2> "$work/results-nl-err.txt") \
     || fail "--results in Dutch: status $?"
-grep -q '^site.noisecalc,industry,in_distance,Afstand,250.0,m$' "$work/results-nl.csv" \
+grep -q '^site.noisecalc,industry,in_distance,Afstand,250.0,m,$' "$work/results-nl.csv" \
     || { cat "$work/results-nl.csv" "$work/results-nl-err.txt"; fail "--results is not in Dutch when installed"; }
 
 desktop=$prefix/share/applications/noisecalc.desktop

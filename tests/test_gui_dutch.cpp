@@ -384,15 +384,12 @@ TEST(Dutch, ChangesOnOpeningAFileInDutch)
     ASSERT_TRUE(reading.file) << reading.refusal;
     const std::set<std::string> changes(reading.changes.begin(), reading.changes.end());
     for (const char* line :
-         {"Windturbine, Deel 2: afstand (wt_distance_2): \u201cabc\u201d is geen getal; de voorbeeldwaarde 400 "
-          "wordt gebruikt.",
-          "Windturbine, Deel 2: gewenste Lden (wt_lden_2): \u201c500\u201d ligt boven de hoogste waarde 150, die "
-          "wordt gebruikt.",
-          "Windturbine, Deel 1: afstand (wt_distance_1): ontbreekt; de voorbeeldwaarde 500 wordt gebruikt.",
-          "Industrie, Soort bron (in_soundpower): \u201c2.5\u201d is geen regelnummer; de voorbeeldregel 0 wordt "
-          "gebruikt.",
-          "Cumulatie: het bestand heeft geen groep [cumulation]; de pagina behoudt haar voorbeeldwaarden.",
-          "Onbekende groep [extra] met 2 sleutels: bewaard, en bij opslaan opnieuw geschreven."})
+         {"Windturbine, Deel 2: afstand (wt_distance_2): \u201cabc\u201d is geen getal; 400 wordt gebruikt",
+          "Windturbine, Deel 2: gewenste Lden (wt_lden_2): \u201c500\u201d ligt boven 150 dB; 150 wordt gebruikt",
+          "Windturbine, Deel 1: afstand (wt_distance_1): ontbreekt; 500 wordt gebruikt",
+          "Industrie, Soort bron (in_soundpower): \u201c2.5\u201d is geen regelnummer; regel 0 wordt gebruikt",
+          "Cumulatie: het bestand heeft geen groep [cumulation]; de pagina behoudt haar voorbeeldwaarden",
+          "Onbekende groep [extra] met 2 sleutels: bewaard, en bij opslaan opnieuw geschreven"})
         EXPECT_EQ(changes.count(line), 1u) << line;
 }
 
@@ -407,12 +404,12 @@ TEST(Dutch, RefusalsInDutch)
 TEST(Dutch, TableOfResultsHasDutchLabelsAndUnitsWithDecimalPoints)
 {
     const std::string rows = results_csv_rows("f.noisecalc", calculation{});
-    EXPECT_EQ(results_csv_header(), "file,page,id,label,value,unit\n");
-    for (const char* row : {"f.noisecalc,wind,wt_soundpower_1,Deel 1: bronvermogen Lw,105.0,dB(A)\n",
-                            "f.noisecalc,industry,in_distance,Afstand,100.0,m\n",
-                            "f.noisecalc,road,mb_day,\"Motorfietsen per uur, dag\",10,mvt/h\n",
+    EXPECT_EQ(results_csv_header(), "file,page,id,label,value,unit,row\n");
+    for (const char* row : {"f.noisecalc,wind,wt_soundpower_1,Deel 1: bronvermogen Lw,105.0,dB(A),\n",
+                            "f.noisecalc,industry,in_distance,Afstand,100.0,m,\n",
+                            "f.noisecalc,road,mb_day,\"Motorfietsen per uur, dag\",10,mvt/h,\n",
                             "f.noisecalc,railway,sp_qins_day_1,\"Categorie 1 (blokgeremde reizigerstreinen): "
-                            "treinen per uur, dag\",8.0,treinen/h\n"})
+                            "treinen per uur, dag\",8.0,treinen/h,\n"})
         EXPECT_NE(rows.find(row), std::string::npos) << row;
 }
 

@@ -64,7 +64,7 @@ TEST_F(RoadEmission, EachPeriodAndTheDayAreTheCoresInTheWindowTableAndCopy)
             const auto& field = *std::find_if(std::begin(road_noise::fields), std::end(road_noise::fields),
                                               [id](const auto& f) { return std::string(f.id) == id; });
             EXPECT_NE(table.find(std::string(",road,") + id + "," + field.label + "," + nc_format_c("%.1f", core[n]) +
-                                 ",dB\n"),
+                                 ",dB,\n"),
                       std::string::npos)
                 << c.name << ": " << id << "\n" << table;
             EXPECT_NE(copied.find(std::string(field.label) + "\t" + shown + "\tdB\n"), std::string::npos)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +84,14 @@ bool mentions(const std::vector<std::string>& lines, const std::string& part)
 }
 
 constexpr const char* header = "[noisecalc]\nversion=1\n";
+
+// A value with the decimals a field shows, in the C locale.
+std::string shown(double value, int digits)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
 
 TEST_F(CalculationFile, UnusableFilesAreRefusedWhole)
 {
@@ -186,16 +195,16 @@ TEST_F(CalculationFile, OddValuesAreReplacedAndListed)
         const char* id;
         const char* said; // a part of its line
     } values[] = {
-        {read.wind.wt_soundpower_1, 200, "wt_soundpower_1", "above the highest value 200"},
-        {read.wind.wt_distance_1, 0, "wt_distance_1", "below the lowest value 0"},
-        {read.wind.wt_distance_2, example.wind.wt_distance_2, "wt_distance_2", "\u201cabc\u201d is not a number"},
-        {read.wind.wt_lden_2, example.wind.wt_lden_2, "wt_lden_2", "\u201c50,5\u201d is not a number"},
+        {read.wind.wt_soundpower_1, 200, "wt_soundpower_1", "\u201c250\u201d is above 200 dB(A); 200 is used"},
+        {read.wind.wt_distance_1, 0, "wt_distance_1", "\u201c-3\u201d is below 0 m; 0 is used"},
+        {read.wind.wt_distance_2, example.wind.wt_distance_2, "wt_distance_2", "\u201cabc\u201d is not a number; 400 is used"},
+        {read.wind.wt_lden_2, example.wind.wt_lden_2, "wt_lden_2", "\u201c50,5\u201d is not a number; 47 is used"},
         {read.wind.wt_electricalpower, example.wind.wt_electricalpower, "wt_electricalpower", "is not a number"},
         {read.wind.wt_distance_3, example.wind.wt_distance_3, "wt_distance_3", "is not a number"},
         {read.wind.wt_rotordiameter, example.wind.wt_rotordiameter, "wt_rotordiameter", "\u201c\u201d is not a number"},
-        {read.wind.wt_distance_4, 10000, "wt_distance_4", "above the highest value 10000"},
-        {static_cast<double>(read.railway.sp_rail_type), 1, "sp_rail_type", "not a row number; the example row 1"},
-        {static_cast<double>(read.road.rt_road_surface), 3, "rt_road_surface", "above the highest row 3"},
+        {read.wind.wt_distance_4, 10000, "wt_distance_4", "is above 10000 m; 10000 is used"},
+        {static_cast<double>(read.railway.sp_rail_type), 1, "sp_rail_type", "\u201c1.5\u201d is not a row number; row 1 is used"},
+        {static_cast<double>(read.road.rt_road_surface), 3, "rt_road_surface", "\u201c9\u201d is beyond the last row 3; row 3 is used"},
     };
     for (const auto& v : values) {
         EXPECT_EQ(v.value, v.expected) << v.id;
@@ -209,7 +218,7 @@ TEST_F(CalculationFile, OddValuesAreReplacedAndListed)
     EXPECT_EQ(read.road.rt_angle, 90);
     // Missing keys keep their example, each said once.
     EXPECT_EQ(read.cumulation.cum_train, example.cumulation.cum_train);
-    EXPECT_TRUE(mentions(reading.changes, "Railway: level (cum_train): missing; the example value 55 is used."));
+    EXPECT_TRUE(mentions(reading.changes, "Cumulation, Railway: level (cum_train): missing; 55 is used"));
     EXPECT_EQ(read.road.rt_distance_observer, example.road.rt_distance_observer);
     EXPECT_TRUE(mentions(reading.changes, "(rt_distance_observer): missing"));
 
@@ -236,6 +245,105 @@ TEST_F(CalculationFile, OddValuesAreReplacedAndListed)
     EXPECT_EQ(again.changes, reading.changes);
 }
 
+// What the key file itself would not say: a key given twice, a last line
+// cut off, a value with more decimals than its field shows. Each is listed
+// and counted as a value replaced; a byte-order mark and the example file
+// change nothing.
+TEST_F(CalculationFile, RepeatsTruncationAndRoundingAreListed)
+{
+    const std::string example = calculation_file_text(calculation_file{});
+    const auto replaced = [&example](const std::string& key, const std::string& lines) {
+        std::string text = example;
+        const auto at = text.find("\n" + key + "=");
+        text.replace(at + 1, text.find('\n', at + 1) - at, lines);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> said; // the lines of the list
+        double distance;               // rt_distance_observer as read
+        double wind_distance;          // wt_distance_1 as read
+    } cases[] = {
+        {"example", example, {}, 50, 500},
+        {"byte-order mark", "\xEF\xBB\xBF" + example, {}, 50, 500},
+        {"repeated",
+         replaced("rt_distance_observer", "rt_distance_observer=40\nrt_distance_observer = 60\n"),
+         {"Road traffic, Horizontal distance to the observer (rt_distance_observer): given 2 times; the last, "
+          "\u201c60\u201d, is read"},
+         60, 500},
+        {"repeated and unreadable",
+         replaced("rt_distance_observer", "rt_distance_observer=40\nrt_distance_observer=4O\n"),
+         {"Road traffic, Horizontal distance to the observer (rt_distance_observer): given 2 times; the last, "
+          "\u201c4O\u201d, is read",
+          "Road traffic, Horizontal distance to the observer (rt_distance_observer): \u201c4O\u201d is not a "
+          "number; 50 is used"},
+         50, 500},
+        {"repeated in a group given twice", example + "\n[wind]\nwt_distance_1=300\n",
+         {"Wind turbine, Section 1: Distance (wt_distance_1): given 2 times; the last, \u201c300\u201d, is read"},
+         50, 300},
+        {"repeated unknown key", example + "\n[later]\nk=1\nk=2\n",
+         {"Key k in [later] is given 2 times; the last, \u201c2\u201d, is kept",
+          "Unknown group [later] with 1 key: kept, and written again on saving"},
+         50, 500},
+        {"more decimals", replaced("wt_distance_1", "wt_distance_1=12.66\n"),
+         {"Wind turbine, Section 1: Distance (wt_distance_1): \u201c12.66\u201d has more decimals than the field "
+          "shows; 12.7 is used"},
+         50, 12.7},
+        {"more decimals, one shown", replaced("rt_distance_observer", "rt_distance_observer=25.55\n"),
+         {"Road traffic, Horizontal distance to the observer (rt_distance_observer): \u201c25.55\u201d has more "
+          "decimals than the field shows; 25.6 is used"},
+         25.6, 500},
+        {"truncated", example.substr(0, example.size() - 3),
+         {"The file is truncated: its last line \u201crt_back_lden=\u201d is cut off and not read",
+          "Road traffic, Background level (rt_back_lden): missing; 45 is used"},
+         50, 500},
+    };
+    for (const auto& c : cases) {
+        const file_reading reading = read_calculation_file(write("case.noisecalc", c.text));
+        ASSERT_TRUE(reading.file) << c.what << ": " << reading.refusal;
+        EXPECT_EQ(reading.changes, c.said) << c.what;
+        const std::size_t unknown = std::string(c.what) == "repeated unknown key" ? 1 : 0;
+        EXPECT_EQ(reading.substituted, c.said.size() - unknown) << c.what;
+        EXPECT_EQ(reading.file->values.road.rt_distance_observer, c.distance) << c.what;
+        EXPECT_EQ(reading.file->values.wind.wt_distance_1, c.wind_distance) << c.what;
+    }
+}
+
+// Every example figure is one its field shows as it is: a fresh file reads
+// without a change.
+TEST_F(CalculationFile, ExampleFiguresNeedNoRounding)
+{
+    const file_reading reading = read_calculation_file(write("fresh.noisecalc", calculation_file_text({})));
+    ASSERT_TRUE(reading.file);
+    EXPECT_TRUE(reading.changes.empty());
+    EXPECT_EQ(reading.substituted, 0u);
+}
+
+// A save keeps the file's permissions and writes through a link into the
+// file it points to.
+TEST_F(CalculationFile, SaveKeepsPermissionsAndFollowsLinks)
+{
+    calculation_file file;
+    file.values.wind.wt_distance_1 = 321;
+    fs::create_directory(path("real"));
+    const std::string real = write("real/site.noisecalc", "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/site.noisecalc", path("link.noisecalc"));
+    fs::create_symlink("link.noisecalc", path("link2.noisecalc"));
+    ASSERT_EQ(write_calculation_file(path("link2.noisecalc"), file), "");
+    EXPECT_TRUE(fs::is_symlink(path("link.noisecalc")));
+    EXPECT_TRUE(fs::is_symlink(path("link2.noisecalc")));
+    EXPECT_NE(contents(real).find("wt_distance_1=321\n"), std::string::npos);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    // A link to a file not yet there makes that file.
+    fs::create_symlink("real/new.noisecalc", path("dangling.noisecalc"));
+    ASSERT_EQ(write_calculation_file(path("dangling.noisecalc"), file), "");
+    EXPECT_TRUE(fs::is_symlink(path("dangling.noisecalc")));
+    EXPECT_EQ(contents(path("real/new.noisecalc")), contents(real));
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("real")), fs::directory_iterator()), 2);
+}
+
 TEST_F(CalculationFile, MissingPageKeepsItsExampleFigures)
 {
     const file_reading reading = read_calculation_file(write("wind.noisecalc", std::string(header) + "[wind]\n"));
@@ -260,8 +368,8 @@ TEST_F(CalculationFile, EveryInputSurvivesTheRoundTrip)
             double value;
             if (field.kind == field_kind::choice)
                 value = static_cast<int>(field.example + 1) % static_cast<int>(field.upper + 1);
-            else // an awkward fraction of the range, not the example
-                value = field.lower + (field.upper - field.lower) * (n % 7 + 1) / 9.3;
+            else // an awkward fraction of the range, not the example, as the field shows it
+                value = std::stod(shown(field.lower + (field.upper - field.lower) * (n % 7 + 1) / 9.3, field.digits));
             ASSERT_NE(value, field.example) << field.id;
             field.set(inputs, value);
         }
@@ -304,7 +412,7 @@ TEST_F(CalculationFile, SavedUnderACommaLocaleReadsTheSame)
     calculation_file file;
     file.values.wind.wt_soundpower_1 = 104.5;
     file.values.industry.in_fraction = 0.35;
-    file.values.road.rt_height_observer = 1.75;
+    file.values.road.rt_height_observer = 1.5;
     file.values.railway.sp_bf_day_2 = 0.15;
     const std::string target = path("comma.noisecalc");
     const std::string previous = std::setlocale(LC_ALL, nullptr);
@@ -372,7 +480,7 @@ TEST_F(CalculationFile, FailedSaveLeavesTheOldFile)
 // the window shows but always a decimal point.
 TEST_F(CalculationFile, ResultsTableOfAFile)
 {
-    EXPECT_EQ(results_csv_header(), "file,page,id,label,value,unit\n");
+    EXPECT_EQ(results_csv_header(), "file,page,id,label,value,unit,row\n");
     calculation_file file;
     file.values.industry.in_soundpower = 15; // a preset: 110 dB(A) written into the free entry
     file.values.industry.in_soundpower_other = 80;
@@ -398,19 +506,19 @@ TEST_F(CalculationFile, ResultsTableOfAFile)
 
     const std::string quoted = "\"" + folder + "/a, \"\"quoted\"\" name.noisecalc\"";
     for (const char* row : {
-             ",wind,wt_soundpower_1,Section 1: Sound power level Lw,105.0,dB(A)",
-             ",wind,wt_laeq_1,Section 1: LAeq at the observer,37.52,dB(A)",
-             ",cumulation,cum_highly_road,Road traffic: highly annoyed,10.3%,%",
-             ",industry,in_soundpower,Kind of source,15,",
-             ",industry,in_soundpower_other,Sound power level,110.0,dB(A)",
-             ",industry,in_fraction,Ground factor,0.50,",
-             ",industry,industry_output,Level at the observer,77.61,dB(A)",
-             ",railway,sp_e_day,Emission day,78.2,dB",
-             ",road,mb_day,\"Motorcycles per hour, day\",10,vehicles/h",
-             ",road,height_object_C,Emission corrections,++++,",
-             ",road,rt_total_etmaal,Lden at the observer,59.5,dB",
-             ",road,eventbox10,Lden at the observer: colour,#FFCF00,",
-             ",road,rt_back_distance,Distance to background,436.7,m",
+             ",wind,wt_soundpower_1,Section 1: Sound power level Lw,105.0,dB(A),",
+             ",wind,wt_laeq_1,Section 1: LAeq at the observer,37.52,dB(A),",
+             ",cumulation,cum_highly_road,Road traffic: highly annoyed,10.3,%,",
+             ",industry,in_soundpower,Kind of source,Pile driving (110 dB(A) per m²),,15",
+             ",industry,in_soundpower_other,Sound power level,110.0,dB(A),",
+             ",industry,in_fraction,Ground factor,0.50,,",
+             ",industry,industry_output,Level at the observer,77.61,dB(A),",
+             ",railway,sp_e_day,Emission day,78.2,dB,",
+             ",road,mb_day,\"Motorcycles per hour, day\",10,vehicles/h,",
+             ",road,height_object_C,Emission corrections,\"'++++\",,",
+             ",road,rt_total_etmaal,Lden at the observer,59.5,dB,",
+             ",road,eventbox10,Lden at the observer: colour,#FFCF00,,",
+             ",road,rt_back_distance,Distance to background,436.7,m,",
          }) {
         const std::string expected = quoted + row;
         EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;

@@ -174,4 +174,34 @@ TEST(Csv, FieldsAreQuotedWhereTheyMustBe)
     EXPECT_EQ(csv_record({""}), "\n");
 }
 
+// A text that a spreadsheet would run as a formula gets an apostrophe in a
+// quoted cell; a number stays as it is, also a negative one; the separator
+// of a Dutch table is quoted where it occurs.
+TEST(Csv, FormulasAreDefusedAndNumbersKept)
+{
+    const struct {
+        csv_cell cell;
+        char separator;
+        const char* field;
+    } cases[] = {
+        {{"=2+5.noisecalc"}, ',', "\"'=2+5.noisecalc\""},
+        {{"+31 20"}, ',', "\"'+31 20\""},
+        {{"-x"}, ',', "\"'-x\""},
+        {{"@SUM(A1)"}, ',', "\"'@SUM(A1)\""},
+        {{"\tcell"}, ',', "\"'\tcell\""},
+        {{"\rcell"}, ',', "\"'\rcell\""},
+        {{"=\"quoted\""}, ',', "\"'=\"\"quoted\"\"\""},
+        {{"a=b"}, ',', "a=b"},
+        {{"-12.5", true}, ',', "-12.5"},
+        {{"-inf", true}, ',', "-inf"},
+        {{"-12,5", true}, ';', "-12,5"},
+        {{"12,5", true}, ',', "\"12,5\""},
+        {{"a;b"}, ';', "\"a;b\""},
+        {{"a;b"}, ',', "a;b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(csv_field(c.cell, c.separator), c.field) << c.cell.text;
+    EXPECT_EQ(csv_record({"x", {"-1", true}, "-1"}, ';'), "x;-1;\"'-1\"\n");
+}
+
 } // namespace

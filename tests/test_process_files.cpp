@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,15 +32,18 @@ std::string with_values(const std::map<std::string, std::string>& values)
     return text;
 }
 
-// The rows of --results by field ID: value; the file column must be the
-// name given.
+// The rows of --results by field ID: the value as the window shows it (a
+// choice's row number, a percentage with its sign); the file column must be
+// the name given.
 std::map<std::string, std::string> values_by_id(const std::string& csv, const std::string& file)
 {
+    // Inputs in percent, which the window shows without the sign.
+    const std::set<std::string> percent_inputs = {"rt_object_fraction"};
     std::map<std::string, std::string> values;
     std::istringstream lines(csv);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, "file,page,id,label,value,unit");
+    EXPECT_EQ(line, "file,page,id,label,value,unit,row");
     while (std::getline(lines, line)) {
         std::vector<std::string> cells;
         std::string cell;
@@ -59,11 +63,20 @@ std::map<std::string, std::string> values_by_id(const std::string& csv, const st
             }
         }
         cells.push_back(cell);
-        EXPECT_EQ(cells.size(), 6u) << line;
-        if (cells.size() != 6)
+        EXPECT_EQ(cells.size(), 7u) << line;
+        if (cells.size() != 7)
             continue;
         EXPECT_EQ(cells[0], file);
-        values[cells[2]] = cells[4];
+        // A text that a spreadsheet would take for a formula has an
+        // apostrophe in front.
+        if (!cells[4].empty() && cells[4][0] == '\'')
+            cells[4].erase(0, 1);
+        if (!cells[6].empty())
+            values[cells[2]] = cells[6];
+        else if (cells[5] == "%" && !cells[4].empty() && !percent_inputs.count(cells[2]))
+            values[cells[2]] = cells[4] + "%";
+        else
+            values[cells[2]] = cells[4];
     }
     return values;
 }
@@ -135,7 +148,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     const std::string dir = program_folder();
     const run_result help = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60, {"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    for (const char* named : {"--results", "--version", "FILE"})
+    for (const char* named : {"--results", "--version", "FILE", "--strict", "--csv-locale", "0 when every value",
+                              "2 when the output was written", "1 when a file was refused"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named << " in " << help.out;
     const run_result version = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60, {"--version"});
     EXPECT_EQ(version.exit_status, 0);

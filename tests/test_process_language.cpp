@@ -51,8 +51,8 @@ TEST_P(Language, FollowsTheEnvironment)
     const run_result run = run_program(program_folder(), with(c.env, no_display), 60, {"--results", "site.noisecalc"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const std::string row = c.in_dutch ? "site.noisecalc,industry,in_distance,Afstand,250.0,m\n"
-                                       : "site.noisecalc,industry,in_distance,Distance,250.0,m\n";
+    const std::string row = c.in_dutch ? "site.noisecalc,industry,in_distance,Afstand,250.0,m,\n"
+                                       : "site.noisecalc,industry,in_distance,Distance,250.0,m,\n";
     EXPECT_NE(run.out.find(row), std::string::npos) << run.out;
 }
 

@@ -103,15 +103,15 @@ std::map<std::string, std::map<std::string, std::string>> shown_values(const std
                 cell += c;
         }
         cells.push_back(cell);
-        // Swatches are boxes in the report, choices their rows' texts, and a
-        // fixed mark of the page (no letter or digit in it) no figure.
-        if (cells.size() != 6)
+        // Swatches are boxes in the report, a choice (its row number in the
+        // last column) is its row's text, and a fixed mark of the page (no
+        // letter or digit in it) no figure.
+        if (cells.size() != 7)
             continue;
         const std::string& value = cells[4];
         const bool figure = std::any_of(value.begin(), value.end(),
                                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-        if (figure && value[0] != '#' &&
-            cells[2] != "in_soundpower" && cells[2] != "sp_rail_type" && cells[2] != "rt_road_surface")
+        if (figure && value[0] != '#' && cells[6].empty())
             values[cells[1]][cells[2]] = cells[4];
     }
     return values;

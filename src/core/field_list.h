@@ -16,6 +16,10 @@
 
 enum class field_kind { spin, choice, result, swatch };
 
+// The text of a choice's row as the field list gives it (untranslated), by
+// the choice's id; null for another id or a row it does not have.
+const char* choice_row_text(const char* id, int row);
+
 // One field of a page. An input (spin or choice) reaches its member of the
 // page's inputs; a result or swatch is found in the page's result formats
 // by its id.

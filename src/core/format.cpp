@@ -1,11 +1,15 @@
 #include "core/format.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <locale.h>
 
 std::string nc_format(const char* format, double value)
 {
+    // A result that is not a number has no sign: "nan", never "-nan".
+    if (std::isnan(value))
+        value = std::fabs(value);
     char buffer[nc_text_size];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;

@@ -12,7 +12,8 @@
 constexpr std::size_t nc_text_size = 400;
 
 // A number as text with a printf-style format (one double argument), in the
-// current locale: a decimal comma where the user's language writes one.
+// current locale: a decimal comma where the user's language writes one. A
+// value that is not a number is written "nan", without a sign.
 std::string nc_format(const char* format, double value);
 
 // The same in the C locale: always a decimal point.

@@ -1,12 +1,18 @@
 #include "io/calculation_file.h"
 
 #include "io/number_text.h"
+#include "io/output_file.h"
+
+#include "core/format.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -49,12 +55,16 @@ std::optional<std::string> raw_value(GKeyFile* keys, const char* group, const ch
     return text;
 }
 
+// The keys of a group, each once: the key file lists a key given twice
+// twice.
 std::vector<std::string> keys_of(GKeyFile* keys, const char* group)
 {
     std::vector<std::string> found;
+    std::set<std::string> seen;
     gchar** list = g_key_file_get_keys(keys, group, nullptr, nullptr);
     for (gchar** key = list; key && *key; ++key)
-        found.push_back(*key);
+        if (seen.insert(*key).second)
+            found.push_back(*key);
     g_strfreev(list);
     return found;
 }
@@ -64,18 +74,74 @@ std::string number_text(double value) { return shortest_number_text(value); }
 // A key that this version does not know, kept for the next save.
 std::string unknown_key(const std::string& key, const std::string& group)
 {
-    return format_text(_("Unknown key %s in [%s]: kept, and written again on saving."), key, group);
+    return format_text(_("Unknown key %s in [%s]: kept, and written again on saving"), key, group);
+}
+
+// The keys that a text gives more than once within a group (a group given
+// twice counts as one, as the key file joins them), with every value as
+// written, in order. The key file itself keeps only the last.
+using repeats = std::map<std::pair<std::string, std::string>, std::vector<std::string>>;
+repeats repeated_keys(const std::string& text)
+{
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> all;
+    std::string group;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::size_t first = text.find_first_not_of(" \t\r", at);
+        if (first != std::string::npos && first < end && text[first] != '#') {
+            if (text[first] == '[') {
+                const std::size_t close = text.find(']', first);
+                if (close != std::string::npos && close < end)
+                    group = text.substr(first + 1, close - first - 1);
+            } else {
+                const std::size_t equals = text.find('=', first);
+                if (equals != std::string::npos && equals < end) {
+                    std::size_t key_end = equals;
+                    while (key_end > first && (text[key_end - 1] == ' ' || text[key_end - 1] == '\t'))
+                        --key_end;
+                    std::size_t value_at = text.find_first_not_of(" \t", equals + 1);
+                    if (value_at == std::string::npos || value_at > end)
+                        value_at = end;
+                    std::size_t value_end = end;
+                    if (value_end > value_at && text[value_end - 1] == '\r')
+                        --value_end;
+                    all[{group, text.substr(first, key_end - first)}].push_back(
+                        text.substr(value_at, value_end - value_at));
+                }
+            }
+        }
+        at = end + 1;
+    }
+    repeats found;
+    for (auto& [where, values] : all)
+        if (values.size() > 1)
+            found.emplace(where, std::move(values));
+    return found;
+}
+
+// A value as a field with `digits` decimals shows it.
+double as_shown(double value, int digits)
+{
+    char format[16];
+    std::snprintf(format, sizeof format, "%%.%df", digits);
+    return g_ascii_strtod(nc_format_c(format, value).c_str(), nullptr);
 }
 
 // Reads the inputs of one page from its group, starting from the example
 // figures; notes each change to what the file says, in the user's language.
 template <class Page>
-void read_page(GKeyFile* keys, const Page& page, calculation_file& file, std::vector<std::string>& changes)
+void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, calculation_file& file,
+               file_reading& reading)
 {
     auto& inputs = file.values.*page.inputs;
+    std::vector<std::string>& changes = reading.changes;
     if (!g_key_file_has_group(keys, page.key)) {
-        changes.push_back(format_text(_("%s: the file has no [%s] group; the page keeps its example figures."),
+        changes.push_back(format_text(_("%s: the file has no [%s] group; the page keeps its example figures"),
                                       _(page.title), page.key));
+        ++reading.substituted;
         return;
     }
     std::set<std::string> known;
@@ -88,39 +154,54 @@ void read_page(GKeyFile* keys, const Page& page, calculation_file& file, std::ve
             // TRANSLATORS: a change made on opening a file: the page, the
             // field's label, its key in the file, and what was changed.
             changes.push_back(format_text(_("%s, %s (%s): %s"), _(page.title), _(field.label), field.id, what));
+            ++reading.substituted;
         };
         // Written only into a change: most files change nothing.
         const auto example = [&field] { return number_text(field.example); };
+        const auto with_unit = [&field](double value) {
+            return *field.unit ? number_text(value) + " " + _(field.unit) : number_text(value);
+        };
         const std::optional<std::string> text = raw_value(keys, page.key, field.id);
         if (!text) {
-            change(format_text(choice ? _("missing; the example row %s is used.")
-                                      : _("missing; the example value %s is used."),
-                               example()));
+            change(format_text(choice ? _("missing; row %s is used") : _("missing; %s is used"), example()));
             continue;
         }
+        const auto again = repeated.find({page.key, field.id});
+        if (again != repeated.end())
+            change(format_text(_("given %s times; the last, \u201c%s\u201d, is read"),
+                               std::to_string(again->second.size()), *text));
         const number_reading read = read_number_text(*text);
         if (read.kind == number_reading::not_number) {
-            change(format_text(choice ? _("\u201c%s\u201d is not a number; the example row %s is used.")
-                                      : _("\u201c%s\u201d is not a number; the example value %s is used."),
+            change(format_text(choice ? _("\u201c%s\u201d is not a row number; row %s is used")
+                                      : _("\u201c%s\u201d is not a number; %s is used"),
                                *text, example()));
             continue;
         }
         if (choice && read.kind == number_reading::number && std::trunc(read.value) != read.value) {
-            change(format_text(_("\u201c%s\u201d is not a row number; the example row %s is used."), *text,
-                               example()));
+            change(format_text(_("\u201c%s\u201d is not a row number; row %s is used"), *text, example()));
             continue;
         }
         double value = read.value;
         if (value < field.lower) {
-            change(format_text(choice ? _("\u201c%s\u201d is below the lowest row %s, which is used.")
-                                      : _("\u201c%s\u201d is below the lowest value %s, which is used."),
-                               *text, number_text(field.lower)));
+            change(format_text(choice ? _("\u201c%s\u201d is before the first row %s; row %s is used")
+                                      : _("\u201c%s\u201d is below %s; %s is used"),
+                               *text, choice ? number_text(field.lower) : with_unit(field.lower),
+                               number_text(field.lower)));
             value = field.lower;
         } else if (value > field.upper) {
-            change(format_text(choice ? _("\u201c%s\u201d is above the highest row %s, which is used.")
-                                      : _("\u201c%s\u201d is above the highest value %s, which is used."),
-                               *text, number_text(field.upper)));
+            change(format_text(choice ? _("\u201c%s\u201d is beyond the last row %s; row %s is used")
+                                      : _("\u201c%s\u201d is above %s; %s is used"),
+                               *text, choice ? number_text(field.upper) : with_unit(field.upper),
+                               number_text(field.upper)));
             value = field.upper;
+        } else if (!choice) {
+            // The window computes with the value it shows.
+            const double shown = as_shown(value, field.digits);
+            if (shown != value) {
+                change(format_text(_("\u201c%s\u201d has more decimals than the field shows; %s is used"), *text,
+                                   number_text(shown)));
+                value = shown;
+            }
         }
         field.set(inputs, value);
     }
@@ -129,6 +210,20 @@ void read_page(GKeyFile* keys, const Page& page, calculation_file& file, std::ve
             continue;
         file.unknown.push_back({page.key, key, raw_value(keys, page.key, key.c_str()).value_or("")});
         changes.push_back(unknown_key(key, page.key));
+    }
+}
+
+// Says each key given more than once in a group that no page reads.
+void note_unknown_repeats(const repeats& repeated, const std::set<std::string>& pages, file_reading& reading)
+{
+    for (const auto& [where, values] : repeated) {
+        if (pages.count(where.first))
+            continue;
+        reading.changes.push_back(format_text(_("Key %s in [%s] is given %s times; the last, \u201c%s\u201d, "
+                                                "is kept"),
+                                              where.second, where.first, std::to_string(values.size()),
+                                              values.back()));
+        ++reading.substituted;
     }
 }
 
@@ -160,8 +255,11 @@ file_reading read_calculation_file(const std::string& path)
         g_error_free(error);
         return refused(why);
     }
-    const std::string text(contents, length);
+    std::string text(contents, length);
     g_free(contents);
+    // A byte-order mark, as some editors write at the start of UTF-8.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
     if (text.empty())
         return refused(format_text(_("%s is empty."), name));
     if (text.size() > static_cast<unsigned long long>(calculation_file_limit))
@@ -170,6 +268,18 @@ file_reading read_calculation_file(const std::string& path)
         return refused(format_text(_("%s is not a text file: not a calculation file."), name));
     if (!g_utf8_validate(text.data(), text.size(), nullptr))
         return refused(format_text(_("%s is not UTF-8 text: not a calculation file."), name));
+
+    // Every line this program writes ends in a line break: a last line
+    // without one was cut off, and what it says may be cut short.
+    std::string cut_off;
+    bool truncated = false;
+    if (text.back() != '\n') {
+        const std::size_t last = text.rfind('\n');
+        const std::size_t from = last == std::string::npos ? 0 : last + 1;
+        cut_off = text.substr(from);
+        text.erase(from);
+        truncated = true;
+    }
 
     key_file keys(g_key_file_new());
     if (!g_key_file_load_from_data(keys.get(), text.data(), text.size(), G_KEY_FILE_NONE, &error)) {
@@ -192,12 +302,27 @@ file_reading read_calculation_file(const std::string& path)
         return refused(format_text(_("%s is not a calculation file: its version \u201c%s\u201d is unknown."), name, *version));
 
     file_reading reading;
+    if (truncated) {
+        // At most 60 characters of it.
+        const glong length = g_utf8_strlen(cut_off.c_str(), -1);
+        gchar* start = g_utf8_substring(cut_off.c_str(), 0, std::min<glong>(length, 60));
+        const std::string shown = length > 60 ? std::string(start) + "\u2026" : start;
+        g_free(start);
+        reading.changes.push_back(format_text(_("The file is truncated: its last line \u201c%s\u201d is cut off "
+                                                "and not read"),
+                                              shown));
+        ++reading.substituted;
+    }
+    const repeats repeated = repeated_keys(text);
     calculation_file file;
     std::set<std::string> known_groups = {version_group};
     for_each_page([&](const auto& page) {
         known_groups.insert(page.key);
-        read_page(keys.get(), page, file, reading.changes);
+        read_page(keys.get(), page, repeated, file, reading);
     });
+    std::set<std::string> page_groups = known_groups;
+    page_groups.erase(version_group);
+    note_unknown_repeats(repeated, page_groups, reading);
     for (const std::string& key : keys_of(keys.get(), version_group))
         if (key != version_key) {
             file.unknown.push_back({version_group, key, raw_value(keys.get(), version_group, key.c_str()).value_or("")});
@@ -214,9 +339,9 @@ file_reading read_calculation_file(const std::string& path)
         for (const std::string& key : group_keys)
             file.unknown.push_back({*group, key, raw_value(keys.get(), *group, key.c_str()).value_or("")});
         reading.changes.push_back(format_text(nc_plural("Unknown group [%s] with %s key: kept, and written again "
-                                                        "on saving.",
+                                                        "on saving",
                                                         "Unknown group [%s] with %s keys: kept, and written again "
-                                                        "on saving.",
+                                                        "on saving",
                                                         group_keys.size()),
                                               *group, std::to_string(group_keys.size())));
     }
@@ -236,13 +361,16 @@ std::string comment(std::string text)
     return "# " + text + "\n";
 }
 
-// The unknown entries of one group, as key=value lines.
-std::string unknown_lines(const calculation_file& file, const std::string& group)
+// The unknown entries by group, each as key=value lines in the order read:
+// one pass over them, however many groups there are.
+std::map<std::string, std::string> unknown_lines(const calculation_file& file)
 {
-    std::string lines;
-    for (const unknown_entry& entry : file.unknown)
-        if (entry.group == group && !entry.key.empty())
-            lines += entry.key + "=" + entry.value + "\n";
+    std::map<std::string, std::string> lines;
+    for (const unknown_entry& entry : file.unknown) {
+        std::string& group = lines[entry.group];
+        if (!entry.key.empty())
+            group += entry.key + "=" + entry.value + "\n";
+    }
     return lines;
 }
 
@@ -251,10 +379,15 @@ std::string unknown_lines(const calculation_file& file, const std::string& group
 // The file is the same in every language: its comments are in English.
 std::string calculation_file_text(const calculation_file& file)
 {
+    const std::map<std::string, std::string> unknown = unknown_lines(file);
+    const auto lines_of = [&unknown](const std::string& group) {
+        const auto found = unknown.find(group);
+        return found == unknown.end() ? std::string() : found->second;
+    };
     std::string text = comment("A noisecalc calculation. Numbers are written with a decimal point; a choice is "
                                "its row, 0 being the first.");
     text += std::string("[") + version_group + "]\n" + version_key + "=" +
-            std::to_string(calculation_file_version) + "\n" + unknown_lines(file, version_group);
+            std::to_string(calculation_file_version) + "\n" + lines_of(version_group);
     std::set<std::string> written = {version_group};
     for_each_page([&](const auto& page) {
         written.insert(page.key);
@@ -271,24 +404,21 @@ std::string calculation_file_text(const calculation_file& file)
                 text += comment(field.label);
             text += std::string(field.id) + "=" + number_text(field.value(inputs)) + "\n";
         }
-        text += unknown_lines(file, page.key);
+        text += lines_of(page.key);
     });
     for (const unknown_entry& entry : file.unknown) {
         if (written.count(entry.group))
             continue;
         written.insert(entry.group);
-        text += "\n[" + entry.group + "]\n" + unknown_lines(file, entry.group);
+        text += "\n[" + entry.group + "]\n" + lines_of(entry.group);
     }
     return text;
 }
 
 std::string write_calculation_file(const std::string& path, const calculation_file& file)
 {
-    const std::string text = calculation_file_text(file);
-    GError* error = nullptr;
-    if (g_file_set_contents(path.c_str(), text.data(), static_cast<gssize>(text.size()), &error))
+    const std::string failure = write_output(path, calculation_file_text(file));
+    if (failure.empty())
         return {};
-    const std::string why = format_text(_("%s cannot be saved: %s."), shown_name(path), error->message);
-    g_error_free(error);
-    return why;
+    return format_text(_("%s cannot be saved: %s."), shown_name(path), failure);
 }

@@ -37,9 +37,14 @@ struct file_reading {
     // Why the file was refused; empty when it was read.
     std::string refusal;
     // Every change made to what a usable file says, one line each: a value
-    // held to its field's range, a missing or unreadable value replaced by
-    // the example, an unknown group or key kept.
+    // held to its field's range or rounded to the decimals the field shows,
+    // a missing, unreadable or repeated value, a truncated last line, an
+    // unknown group or key kept.
     std::vector<std::string> changes;
+    // How many of the changes replaced a value the file gives or lacks (all
+    // but the unknown groups and keys kept): the file's figures were not
+    // all used as written.
+    std::size_t substituted = 0;
 };
 
 // Reads a calculation file. Starts from the example figures, so the same
@@ -52,7 +57,8 @@ file_reading read_calculation_file(const std::string& path);
 // The text of a calculation file.
 std::string calculation_file_text(const calculation_file& file);
 
-// Writes a calculation file through a temporary file in the same folder
-// that then replaces the target, so a failure leaves any old file as it
-// was. Returns the reason of a failure, or an empty string.
+// Writes a calculation file as an output_file: through a temporary file
+// that replaces the target only when complete, keeping the target's
+// permissions and following a symbolic link. Returns the reason of a
+// failure, or an empty string.
 std::string write_calculation_file(const std::string& path, const calculation_file& file);

@@ -1,12 +1,14 @@
 #include "io/csv.h"
 
-std::string csv_field(const std::string& text)
+std::string csv_field(const csv_cell& cell, char separator)
 {
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
+    const std::string& text = cell.text;
+    const bool formula = !cell.number && !text.empty() && std::string("=+-@\t\r").find(text.front()) != std::string::npos;
+    const bool quoted = formula || text.find_first_of(std::string("\"\r\n") + separator) != std::string::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted)
         return text;
-    std::string field = "\"";
+    std::string field = formula ? "\"'" : "\"";
     for (char c : text) {
         if (c == '"')
             field += '"';
@@ -15,13 +17,13 @@ std::string csv_field(const std::string& text)
     return field + '"';
 }
 
-std::string csv_record(const std::vector<std::string>& fields)
+std::string csv_record(const std::vector<csv_cell>& cells, char separator)
 {
     std::string record;
-    for (std::size_t n = 0; n < fields.size(); ++n) {
+    for (std::size_t n = 0; n < cells.size(); ++n) {
         if (n > 0)
-            record += ',';
-        record += csv_field(fields[n]);
+            record += separator;
+        record += csv_field(cells[n], separator);
     }
     return record + "\n";
 }

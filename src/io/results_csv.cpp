@@ -3,66 +3,104 @@
 #include "io/calculation_file.h"
 #include "io/csv.h"
 
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 
 #include "core/translation.h"
 
-std::string results_csv_header() { return csv_record({"file", "page", "id", "label", "value", "unit"}); }
+char csv_style::separator() const
+{
+    if (!user_locale)
+        return ',';
+    const char* mark = std::localeconv()->decimal_point;
+    return mark && std::strcmp(mark, ",") == 0 ? ';' : ',';
+}
+
+std::string results_csv_header(const csv_style& style)
+{
+    return csv_record({"file", "page", "id", "label", "value", "unit", "row"}, style.separator());
+}
 
 namespace {
 
 // A spin value as the window shows it, at the field's decimals.
-std::string spin_text(double value, int digits)
+std::string spin_text(double value, int digits, bool c_locale)
 {
     char format[16];
     std::snprintf(format, sizeof format, "%%.%df", digits);
-    return nc_format_c(format, value);
+    return nc_format_for(c_locale, format, value);
+}
+
+// A result's figure as a number: without the percent sign that the window
+// writes after it.
+std::string as_number(std::string text)
+{
+    if (!text.empty() && text.back() == '%')
+        text.pop_back();
+    return text;
 }
 
 } // namespace
 
-std::string results_csv_rows(const std::string& file, const calculation& values)
+std::string results_csv_rows(const std::string& file, const calculation& values, const csv_style& style)
 {
+    const bool c_locale = !style.user_locale;
+    const char separator = style.separator();
     std::string rows;
+    int index = 0;
     for_each_page([&](const auto& page) {
+        if (style.page >= 0 && index++ != style.page)
+            return;
         auto inputs = values.*page.inputs;
         const auto results = page.compute(inputs);
         // An input that the computation writes (the industry's preset) holds
         // the written value, as the window shows it.
         take_written_inputs(inputs, results);
         for (const auto& field : page) {
-            std::string value;
+            csv_cell value("");
+            std::string row;
             switch (field.kind) {
             case field_kind::spin:
-                value = spin_text(field.value(inputs), field.digits);
+                value = csv_cell(spin_text(field.value(inputs), field.digits, c_locale), true);
                 break;
-            case field_kind::choice:
-                value = std::to_string(static_cast<int>(field.value(inputs)));
+            case field_kind::choice: {
+                const int chosen = inputs.*field.row;
+                const char* text = choice_row_text(field.id, chosen);
+                value = csv_cell(text ? _(text) : "");
+                row = std::to_string(chosen);
                 break;
+            }
             case field_kind::result:
             case field_kind::swatch:
                 // A result that keeps what is shown has nothing shown yet
                 // after a fresh start: its value is empty.
-                if (const auto* format = page.format_of(field.id))
-                    value = format->shown(results, true).value_or("");
+                if (const auto* format = page.format_of(field.id)) {
+                    const std::string shown = format->shown(results, c_locale).value_or("");
+                    const bool number = format->kind == result_kind::number || format->kind == result_kind::kept_number;
+                    value = number ? csv_cell(as_number(shown), true) : csv_cell(shown);
+                }
                 break;
             }
             // Labels and units in the user's language; the page and the id
             // are names for programs, the same in every language.
-            rows += csv_record({file, page.key, field.id, _(field.label), value, *field.unit ? _(field.unit) : ""});
+            rows += csv_record({file, page.key, field.id, _(field.label), value, *field.unit ? _(field.unit) : "",
+                                csv_cell(row, true)},
+                               separator);
         }
     });
     return rows;
 }
 
-results_csv_reading results_csv_rows(const std::string& path, const std::string& name)
+results_csv_reading results_csv_rows(const std::string& path, const std::string& name, const csv_style& style)
 {
     file_reading reading = read_calculation_file(path);
     results_csv_reading csv;
     csv.changes = std::move(reading.changes);
+    csv.substituted = reading.substituted;
     if (!reading.file)
         csv.refusal = std::move(reading.refusal);
     else
-        csv.rows = results_csv_rows(name.empty() ? path : name, reading.file->values);
+        csv.rows = results_csv_rows(name.empty() ? path : name, reading.file->values, style);
     return csv;
 }

@@ -1,5 +1,7 @@
 #include "report/report.h"
 
+#include "io/output_file.h"
+
 #include <cairo-pdf.h>
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -274,20 +276,27 @@ std::string report_subject(const report_request& request)
     return format_text(_("Environmental noise estimate: %s"), pages);
 }
 
+namespace {
+
+cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* output = static_cast<output_file*>(closure);
+    output->write(reinterpret_cast<const char*>(data), length);
+    return output->failed() ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
 std::string write_report_pdf(const std::string& path, const report_request& request, const report_paper& paper)
 {
-    // Beside the target, so that the rename at the end replaces it at once.
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = g_mkstemp(&temporary[0]);
-    if (descriptor < 0)
-        return format_text(_("the folder cannot be written to (%s)"), std::strerror(errno));
-    // The permissions of any new file (the temporary one is private).
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
-    close(descriptor);
-
-    cairo_surface_t* surface = cairo_pdf_surface_create(temporary.c_str(), paper.width, paper.height);
+    // Through a temporary file that replaces the target only when the whole
+    // document is written.
+    output_file output;
+    const std::string refused = output.open(path);
+    if (!refused.empty())
+        return refused;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(write_to_output, &output, paper.width,
+                                                                   paper.height);
     // The document's own dates are the report's time too.
     const std::time_t made = report_time();
     std::tm utc{};
@@ -319,13 +328,11 @@ std::string write_report_pdf(const std::string& path, const report_request& requ
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
-        g_unlink(temporary.c_str());
+        const std::string kept = output.failed() ? output.commit() : std::string();
+        output.abandon();
+        if (!kept.empty())
+            return kept;
         return format_text(_("the document could not be written (%s)"), cairo_status_to_string(status));
     }
-    if (g_rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        g_unlink(temporary.c_str());
-        return format_text(_("the document could not be put in place (%s)"), reason);
-    }
-    return {};
+    return output.commit();
 }

@@ -7,20 +7,10 @@
 
 namespace {
 
-// The texts of a choice's rows, by its ID.
-struct choice_rows {
-    const char* id;
-    std::vector<const char*> rows;
-};
-#define NC_CHOICE_ROWS(id, ...) {#id, {__VA_ARGS__}},
-const choice_rows all_choice_rows[] = {CHOICE_ROW_TEXTS(NC_CHOICE_ROWS)};
-#undef NC_CHOICE_ROWS
-
 std::string row_text(const char* id, int row)
 {
-    for (const choice_rows& choice : all_choice_rows)
-        if (std::strcmp(choice.id, id) == 0 && row >= 0 && row < static_cast<int>(choice.rows.size()))
-            return _(choice.rows[static_cast<std::size_t>(row)]);
+    if (const char* text = choice_row_text(id, row))
+        return _(text);
     return "\u2014"; // none chosen
 }
 
