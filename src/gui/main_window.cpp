@@ -51,6 +51,15 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     industry.look_up(builder);
     railway.look_up(builder);
     road.look_up(builder);
+    {
+        const std::vector<limit_preset> presets = installed_limit_presets();
+        wind.limit_presets.attach(builder, "wt_limit_preset", wind.wt_limit, presets_for(presets, "wind", "Lden"));
+        industry.limit_presets.attach(builder, "in_limit_preset", industry.in_limit,
+                                      presets_for(presets, "industry", "level"));
+        railway.limit_presets.attach(builder, "sp_limit_preset", railway.sp_limit,
+                                     presets_for(presets, "railway", "Lden"));
+        road.limit_presets.attach(builder, "rt_limit_preset", road.rt_limit, presets_for(presets, "road", "Lden"));
+    }
     wind.attach_graph(builder);
     cumulation.attach_graph(builder);
     industry.attach_graph(builder);

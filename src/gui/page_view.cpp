@@ -258,3 +258,28 @@ void nc_connect(Gtk::ComboBox* combo, const char*, const char*, int& held, const
     });
     wheel_changes_only_focused_field(combo);
 }
+
+void nc_connect(Gtk::CheckButton* check, const char*, const char*, int& held, const std::function<void()>& changed,
+                const std::function<void(bool)>&)
+{
+    nc_read(held, check);
+    check->signal_toggled().connect([check, &held, changed] {
+        nc_read(held, check);
+        changed();
+    });
+}
+
+void nc_paint_verdict(Gtk::EventBox* frame, const limit_check::figure& verdict)
+{
+    switch (verdict.outcome) {
+    case limit_check::verdict::meets:
+        nc_paint(frame, std::string("#7ccf7c"));
+        break;
+    case limit_check::verdict::exceeds:
+        nc_paint(frame, std::string("#e05252"));
+        break;
+    case limit_check::verdict::no_verdict:
+        nc_paint(frame, std::string("#c8c8c8"));
+        break;
+    }
+}

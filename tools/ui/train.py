@@ -1,4 +1,5 @@
 """Railway page: seven train categories, rail type, transfer and six results."""
+from check import limit_box
 from kit import box, combo, entry, form_rows, frame, graph, label, natural, spin, swatch, table
 
 CATEGORIES = [
@@ -137,8 +138,14 @@ RESULT_NOTES = ("The levels at the observer are the night\n"
 def page():
     # Beside the track and the results, the levels against distance from
     # the track.
+    # Beside the traffic, the check of the levels at the observer against a
+    # limit.
+    checked = limit_box("sp", "dB", 55, [("", "Lden", "the Lden"), ("_night", "Lnight", "the Lnight")],
+                        ("Li_mit (Lden)", "Rou_nd as the rules do"), night=40,
+                        night_caption="Ni_ght limit", per_row=1, figure_width=8, transposed=True,
+                        narrow=True, preset_width=100)
     return box("v", [
-        natural(frame("Traffic per category", traffic_table())),
+        box("h", [natural(frame("Traffic per category", traffic_table())), natural(checked)], spacing=8),
         box("h", [frame("Track and path", path_box()), frame("Results", results_box()), graph("graph_railway")],
             spacing=8, growing=[2]),
     ], spacing=8, border=8, growing=[1])
