@@ -21,7 +21,8 @@ DISTANCE_TIP = ("The outermost distance from 0.1 m to 10 km at which the level, 
 
 
 def limit_box(prefix, unit, limit, columns, mnemonics, night=None, night_caption="Night limit", deduction=False,
-              per_row=2, narrow=False, figure_width=16, transposed=False, preset_width=150):
+              per_row=2, narrow=False, figure_width=16, transposed=False, preset_width=150,
+              beside=False):
     """prefix: the page's (wt, in, sp, rt); unit: that of its levels; limit:
     the limit it opens with; columns: (ID suffix, heading, what is checked)
     per level checked, one row of figures each; mnemonics: the captions of
@@ -49,7 +50,7 @@ def limit_box(prefix, unit, limit, columns, mnemonics, night=None, night_caption
                       label(unit)))
     if deduction:
         items.append((label("Deduction", mnemonic_for=prefix + "_deduction"),
-                      spin(prefix + "_deduction", "Deduction", "dB", 0, 5, 1, 1, 0, DEDUCTION_TIP, width=5),
+                      spin(prefix + "_deduction", "Deduction", "dB", 0, 5, 0.5, 1, 0, DEDUCTION_TIP, width=5),
                       label("dB")))
     items.append((check(prefix + "_rounding", "Round as the rules do", rounding_caption, 1, ROUNDING_TIP),
                   None, None))
@@ -97,4 +98,5 @@ def limit_box(prefix, unit, limit, columns, mnemonics, night=None, night_caption
         ]
     shape = (5, len(columns) + 1) if transposed else (len(columns) + 1, 5)
     results = table(cells, shape[0], shape[1], border=0, row_spacing=2)
-    return frame("Check against a limit", box("v", [inputs, results], spacing=6, border=4))
+    return frame("Check against a limit", box("h" if beside else "v", [inputs, results], spacing=16 if beside else 6,
+                                              border=4))
