@@ -29,7 +29,9 @@ namespace {
 // Texts that Dutch writes as English does: units and symbols, the mark of a
 // result not computed yet, and the Help menu.
 const std::set<std::string> same_in_both_languages = {
-    "dB", "dB(A)", "m", "m\u00b2", "kW", "h", "%", "\u00b0", "km/h", "\u2014", "_Help"};
+    "dB", "dB(A)", "m", "m\u00b2", "kW", "h", "%", "\u00b0", "km/h", "\u2014", "_Help",
+    // The indicators, as headings of the check against a limit.
+    "Lden", "Lnight", "<b>Lden</b>", "<b>Lnight</b>"};
 
 std::string id_of(GObject* object)
 {
@@ -280,14 +282,17 @@ TEST(Dutch, NoTextCallsAValueEtmaal)
     }
 }
 
-// Lden is written in dB, on every page: every field whose label names it.
+// Lden is written in dB, on every page: every field whose label names it
+// and that holds a level (not the verdict or the distance of its check).
 TEST(Dutch, LdenIsInDecibelsOnEveryPage)
 {
     int pages_with_lden = 0;
     for_each_page([&pages_with_lden](const auto& page) {
         int named = 0;
         for (const auto& field : page)
-            if (std::string(field.label).find("Lden") != std::string::npos && field.kind != field_kind::swatch) {
+            if (std::string(field.label).find("Lden") != std::string::npos && field.kind != field_kind::swatch &&
+                std::string(field.id).find("_verdict") == std::string::npos &&
+                std::string(field.id).find("_distance_limit") == std::string::npos) {
                 ++named;
                 EXPECT_STREQ(field.unit, "dB") << page.key << " " << field.id;
             }

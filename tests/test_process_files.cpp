@@ -107,9 +107,23 @@ TEST_P(ResultsAndWindow, AgreeOnEveryTextAndColour)
     const run_result shown = run_program(dir, {{"NC_PROBE_PRINT", ids}}, 60, {file});
     ASSERT_EQ(shown.exit_status, 0) << shown.err;
     ASSERT_NE(shown.out.find("shown\n"), std::string::npos);
-    for (const auto& [id, value] : expected)
-        EXPECT_NE(shown.out.find("\n" + id + "=" + value + "\n"), std::string::npos)
+    for (const auto& [id, value] : expected) {
+        // The window writes out what the table gives as a word or leaves
+        // empty: "exceeds by N dB" for "exceeds", a dash for a check that
+        // is off.
+        const bool check_figure = id.find("_verdict") != std::string::npos ||
+                                  id.find("_assessed") != std::string::npos ||
+                                  id.find("_margin") != std::string::npos ||
+                                  id.find("_distance_limit") != std::string::npos;
+        std::string window_text = value;
+        if (check_figure && value.empty())
+            window_text = "\u2014";
+        else if (check_figure && value == "exceeds")
+            window_text = "exceeds by ";
+        const bool whole_line = window_text != "exceeds by ";
+        EXPECT_NE(shown.out.find("\n" + id + "=" + window_text + (whole_line ? "\n" : "")), std::string::npos)
             << id << " is " << value << " in the table";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

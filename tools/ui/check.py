@@ -65,7 +65,7 @@ def limit_box(prefix, unit, limit, columns, mnemonics, night=None, night_caption
         else:
             cells += [(caption, col, row), (widget, col + 1, row), (unit_label, col + 2, row)]
     rows = (len(items) + per_row - 1) // per_row
-    inputs = table(cells, rows, 3 * per_row, border=0, row_spacing=3)
+    inputs = table(cells, rows, 3 * per_row, border=0, row_spacing=3, col_spacing=6)
 
     several = len(columns) > 1
     headings = [("Assessed (%s)" % unit, 1.0), ("Margin (dB)", 1.0), ("Verdict", 0.5), ("Limit met from (m)", 1.0)]
@@ -97,6 +97,6 @@ def limit_box(prefix, unit, limit, columns, mnemonics, night=None, night_caption
                     "m", DISTANCE_TIP, width=figure_width, wrap=True),) + place(4, row),
         ]
     shape = (5, len(columns) + 1) if transposed else (len(columns) + 1, 5)
-    results = table(cells, shape[0], shape[1], border=0, row_spacing=2)
+    results = table(cells, shape[0], shape[1], border=0, row_spacing=2, col_spacing=6)
     return frame("Check against a limit", box("h" if beside else "v", [inputs, results], spacing=16 if beside else 6,
                                               border=4))

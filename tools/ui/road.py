@@ -35,7 +35,7 @@ def traffic_table():
         for n, p in enumerate(PERIODS):
             cells.append((spin("%s_%s" % (cls, p), "%s per hour, %s" % (plain.capitalize(), p), "vehicles/h",
                                0, 100000, 10, 0, EXAMPLE[cls][n],
-                               "%s per hour in the %s period" % (long_name.capitalize(), p), width=7),
+                               "%s per hour in the %s period" % (long_name.capitalize(), p), width=6),
                           n + 1, row))
             cells.append((spin("%s_speed_%s" % (cls, p), "Speed of %s, %s" % (plain, p), "km/h", 0, 200, 5, 0, SPEED,
                                "Speed of %s in the %s period; day and night speeds below 40 count as 40"
@@ -169,7 +169,7 @@ def page():
     # Beside the graph, the check of the received levels against a limit.
     checked = limit_box("rt", "dB", 48, [("", "Lden", "the Lden"), ("_night", "Lnight", "the Lnight")],
                         ("Limit (Lden)", "Round as the rules do"), night=40, deduction=True,
-                        narrow=True, figure_width=10)
+                        narrow=True, figure_width=12, preset_width=120)
     left = box("v", [natural(box("v", [frame("Traffic", traffic_table()),
                                         eventbox("eventbox6", frame("Emission", emission))])),
                      box("h", [graph("graph_road"), box("v", [checked])], spacing=8, growing=[0])],

@@ -80,8 +80,8 @@ def traffic_table():
         category = "Category %d (%s)" % (cat, CATEGORIES[cat - 1].split(None, 1)[1].lower())
         for col, (pattern, _, what, unit, lower, upper, step, digits, tip) in enumerate(COLUMNS, start=1):
             cells.append((spin(pattern % cat, "%s: %s" % (category, what), unit, lower, upper, step, digits,
-                               values[col - 1], tip % cat, width=6), col, cat + 1))
-    return table(cells, 9, 9, col_spacing=6)
+                               values[col - 1], tip % cat, width=5), col, cat + 1))
+    return table(cells, 9, 9, col_spacing=4)
 
 
 def path_box():
@@ -142,7 +142,7 @@ def page():
     # limit.
     checked = limit_box("sp", "dB", 55, [("", "Lden", "the Lden"), ("_night", "Lnight", "the Lnight")],
                         ("Li_mit (Lden)", "Rou_nd as the rules do"), night=40,
-                        night_caption="Ni_ght limit", per_row=1, figure_width=8, transposed=True,
+                        night_caption="Ni_ght limit", per_row=1, figure_width=12, transposed=True,
                         narrow=True, preset_width=100)
     return box("v", [
         box("h", [natural(frame("Traffic per category", traffic_table())), natural(checked)], spacing=8),
