@@ -315,6 +315,49 @@ TEST_F(DutchWindow, TitleAndNumbersInDutch)
 
 // A number typed that a field does not keep as typed says so in Dutch, with
 // the numbers as Dutch writes them.
+// The check against a limit speaks Dutch: its verdicts and distances, and
+// the presets are named in Dutch, "Eigen waarde" first.
+TEST_F(DutchWindow, CheckAgainstALimitInDutch)
+{
+    set("wt_limit", 47);
+    set("wt_distance_1", 400);
+    const struct {
+        double soundpower;
+        const char *verdict, *distance;
+    } cases[] = {
+        {108, "overschrijdt met 1 dB", nullptr},
+        {105, "voldoet", nullptr},
+        {20, "voldoet", "voldoet op elke afstand"},
+        {200, nullptr, "voldoet niet binnen 10 km"},
+    };
+    for (const auto& c : cases) {
+        set("wt_soundpower_1", c.soundpower);
+        if (c.verdict) {
+            EXPECT_EQ(text("wt_verdict_1"), c.verdict) << c.soundpower;
+        }
+        if (c.distance) {
+            EXPECT_EQ(text("wt_distance_limit_1"), c.distance) << c.soundpower;
+        }
+    }
+    choose("wt_rounding", 0);
+    set("wt_soundpower_1", 108);
+    EXPECT_EQ(text("wt_assessed_1"), "47,7");
+    EXPECT_EQ(text("wt_verdict_1"), "overschrijdt met 0,7 dB");
+
+    Gtk::ComboBox* presets = widget<Gtk::ComboBox>("rt_limit_preset");
+    const auto row = [presets](int n) {
+        GtkTreeIter at;
+        gchar* shown = nullptr;
+        if (gtk_tree_model_iter_nth_child(gtk_combo_box_get_model(presets->gobj()), &at, nullptr, n))
+            gtk_tree_model_get(gtk_combo_box_get_model(presets->gobj()), &at, 0, &shown, -1);
+        const std::string found = shown ? shown : "";
+        g_free(shown);
+        return found;
+    };
+    EXPECT_EQ(row(0), "Eigen waarde");
+    EXPECT_EQ(row(1), "Voorkeursgrenswaarde Wgh, weg");
+}
+
 TEST_F(DutchWindow, NotesOnNumbersNotKeptAsTypedInDutch)
 {
     struct kept_case {
