@@ -1,5 +1,6 @@
 #include "io/calculation_file.h"
 
+#include "io/field_value.h"
 #include "io/number_text.h"
 
 #include <glib.h>
@@ -98,31 +99,27 @@ void read_page(GKeyFile* keys, const Page& page, calculation_file& file, std::ve
                                example()));
             continue;
         }
-        const number_reading read = read_number_text(*text);
-        if (read.kind == number_reading::not_number) {
+        const field_value read = field_value_of(read_number_text(*text), choice, field.lower, field.upper);
+        if (read.kind == field_value::not_number) {
             change(format_text(choice ? _("\u201c%s\u201d is not a number; the example row %s is used.")
                                       : _("\u201c%s\u201d is not a number; the example value %s is used."),
                                *text, example()));
             continue;
         }
-        if (choice && read.kind == number_reading::number && std::trunc(read.value) != read.value) {
+        if (read.kind == field_value::not_row) {
             change(format_text(_("\u201c%s\u201d is not a row number; the example row %s is used."), *text,
                                example()));
             continue;
         }
-        double value = read.value;
-        if (value < field.lower) {
+        if (read.kind == field_value::below)
             change(format_text(choice ? _("\u201c%s\u201d is below the lowest row %s, which is used.")
                                       : _("\u201c%s\u201d is below the lowest value %s, which is used."),
                                *text, number_text(field.lower)));
-            value = field.lower;
-        } else if (value > field.upper) {
+        else if (read.kind == field_value::above)
             change(format_text(choice ? _("\u201c%s\u201d is above the highest row %s, which is used.")
                                       : _("\u201c%s\u201d is above the highest value %s, which is used."),
                                *text, number_text(field.upper)));
-            value = field.upper;
-        }
-        field.set(inputs, value);
+        field.set(inputs, read.value);
     }
     for (const std::string& key : keys_of(keys, page.key)) {
         if (known.count(key))
