@@ -5,6 +5,7 @@
 
 #include <glib.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -317,6 +318,9 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
 
     // A record with more or fewer cells than the header names has its cells
     // under other columns than meant: none of them is used.
+    for (std::size_t j = 0; j < columns_.size() && j < cells.size(); ++j)
+        if (columns_[j].kind == role::name)
+            row.name = cited(cells[j]);
     std::size_t filled = cells.size();
     while (filled > named_columns_ && cells[filled - 1].empty())
         --filled;
@@ -438,7 +442,7 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
             for (int p = 0; p < road_noise::periods; ++p)
                 if (col.period < 0 || col.period == p) {
                     share[col.vehicle][p] = value;
-                    bad[col.vehicle][p] = !taken;
+                    bad[col.vehicle][p] = bad[col.vehicle][p] || !taken;
                 }
             break;
         }
@@ -494,7 +498,7 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
                                     shown(hours))));
 }
 
-void page_table::write_header(table_writer& out, bool labels) const
+bool page_table::write_header(table_writer& out, bool labels) const
 {
     visit_page(page_index_, [&](const auto& page) {
         out.text(labels ? _("Name") : "name");
@@ -515,15 +519,17 @@ void page_table::write_header(table_writer& out, bool labels) const
                 out.text(heading(field));
         }
     });
-    out.end_record();
+    return out.end_record();
 }
 
-void page_table::write_row(table_writer& out, const table_row& row) const
+bool page_table::write_row(table_writer& out, const table_row& row) const
 {
-    visit_page(page_index_, [&](const auto& page) { write_row_on(page, out, row); });
+    bool written = false;
+    visit_page(page_index_, [&](const auto& page) { written = write_row_on(page, out, row); });
+    return written;
 }
 
-template <class Page> void page_table::write_row_on(const Page& page, table_writer& out, const table_row& row) const
+template <class Page> bool page_table::write_row_on(const Page& page, table_writer& out, const table_row& row) const
 {
     out.text(row.name);
     auto inputs = row.values.*page.inputs;
@@ -564,5 +570,73 @@ template <class Page> void page_table::write_row_on(const Page& page, table_writ
             out.number(number);
         }
     }
-    out.end_record();
+    return out.end_record();
+}
+
+table_computation::table_computation(std::FILE* in, std::FILE* out, options chosen)
+    : reader_(in), out_(out), options_(std::move(chosen))
+{
+}
+
+table_computation::state table_computation::fail(state how, std::string why)
+{
+    refusal_ = std::move(why);
+    return state_ = how;
+}
+
+table_computation::state table_computation::start()
+{
+    switch (reader_.read_header(cells_)) {
+    case table_reader::outcome::end:
+        return fail(state::refused, _("the table is empty: it has no header"));
+    case table_reader::outcome::failed:
+        return fail(state::failed, reader_.problem());
+    case table_reader::outcome::record:
+        break;
+    }
+    page_table_opening opening =
+        page_table::open(options_.page_key, cells_, reader_.dialect(), options_.base, options_.base_name);
+    if (!opening.table)
+        return fail(state::refused, opening.refusal);
+    table_.emplace(std::move(*opening.table));
+    said_ = std::move(opening.missing);
+    if (options_.strict && !options_.base && !said_.empty())
+        return fail(state::stopped, said_.front());
+    writer_.emplace(out_, reader_.dialect());
+    if (!table_->write_header(*writer_, options_.labels))
+        return fail(state::failed, format_text(_("the results cannot be written: %s"), g_strerror(errno)));
+    return state_ = state::running;
+}
+
+table_computation::state table_computation::step(long rows)
+{
+    if (state_ != state::running || !table_)
+        return state_;
+    for (long n = 0; n < rows; ++n) {
+        switch (reader_.read_record(cells_)) {
+        case table_reader::outcome::end:
+            if (!writer_->finish())
+                return fail(state::failed, format_text(_("the results cannot be written: %s"), g_strerror(errno)));
+            return state_ = state::done;
+        case table_reader::outcome::failed:
+            return fail(state::failed, row_problem(reader_.record_number(), reader_.problem()));
+        case table_reader::outcome::record:
+            break;
+        }
+        table_->read_row(cells_, reader_.record_number(), row_, reader_.problem());
+        if (row_.blank)
+            continue;
+        ++rows_;
+        if (!row_.problems.empty()) {
+            ++problem_rows_;
+            said_.insert(said_.end(), row_.problems.begin(), row_.problems.end());
+            if (options_.strict)
+                return fail(state::stopped, row_.problems.front());
+        }
+        if (!row_.usable)
+            ++unusable_rows_;
+        if (!table_->write_row(*writer_, row_))
+            return fail(state::failed, format_text(_("the results cannot be written: %s"), g_strerror(errno)));
+    }
+    return state_;
 }

@@ -68,12 +68,13 @@ public:
     // The header of the output: `name`, every input's key, every result's
     // key; with `labels`, the field labels in the user's language (with
     // their units) instead.
-    void write_header(table_writer& out, bool labels) const;
+    // Both return false on a write error.
+    bool write_header(table_writer& out, bool labels) const;
     // Computes a usable row with the page's computation from a fresh start,
     // as the results of a calculation file are computed, and writes its
     // record: the name, every input as used, every result; an unusable row
     // has its results empty.
-    void write_row(table_writer& out, const table_row& row) const;
+    bool write_row(table_writer& out, const table_row& row) const;
 
     const std::string& page_key() const { return page_key_; }
     bool traffic_model() const { return model_; }
@@ -91,7 +92,7 @@ private:
     };
 
     template <class Page> void read_row_on(const Page& page, const std::vector<std::string>& cells, table_row& row) const;
-    template <class Page> void write_row_on(const Page& page, table_writer& out, const table_row& row) const;
+    template <class Page> bool write_row_on(const Page& page, table_writer& out, const table_row& row) const;
 
     int page_index_ = -1;
     std::string page_key_;
@@ -113,4 +114,63 @@ struct page_table_opening {
     std::string refusal; // one line naming what is refused
     // One line per input that no column gives, with the value used instead.
     std::vector<std::string> missing;
+};
+
+// A whole table computed from a stream into another, a slice of rows at a
+// time: the command line runs it to the end, the window a slice per turn of
+// its main loop. Neither stream is owned; the output is written as records
+// are computed (through a temporary file that the caller puts in place once
+// finish() succeeds).
+class table_computation {
+public:
+    struct options {
+        std::string page_key;
+        const calculation* base = nullptr; // null: the example figures
+        std::string base_name;             // how the base is named in what is said
+        bool labels = false;               // the header in labels rather than keys
+        // Stop at the first row with a problem, and at a missing column when
+        // no base is given.
+        bool strict = false;
+    };
+
+    table_computation(std::FILE* in, std::FILE* out, options chosen);
+
+    enum class state {
+        running,  // more rows to come
+        done,     // every row computed and the output flushed
+        refused,  // the header (or an empty or unreadable table) refused: refusal() says why
+        stopped,  // strict, and a row had a problem: nothing is to be kept
+        failed,   // reading or writing failed: refusal() says why
+    };
+
+    // Reads the header and writes the output's header. Lines said about the
+    // columns (the missing ones) are in said().
+    state start();
+    // Computes up to `rows` more rows.
+    state step(long rows);
+    state current() const { return state_; }
+
+    // Every line said so far: missing columns, then each row's problems, in
+    // order.
+    const std::vector<std::string>& said() const { return said_; }
+    const std::string& refusal() const { return refusal_; }
+    long rows() const { return rows_; }                  // rows computed (blank ones not counted)
+    long rows_with_problems() const { return problem_rows_; }
+    long unusable_rows() const { return unusable_rows_; } // rows whose results are empty
+    const table_dialect& dialect() const { return reader_.dialect(); }
+
+private:
+    state fail(state how, std::string why);
+
+    table_reader reader_;
+    std::FILE* out_;
+    options options_;
+    std::optional<table_writer> writer_;
+    std::optional<page_table> table_;
+    std::vector<std::string> cells_;
+    table_row row_;
+    std::vector<std::string> said_;
+    std::string refusal_;
+    state state_ = state::running;
+    long rows_ = 0, problem_rows_ = 0, unusable_rows_ = 0;
 };
