@@ -115,10 +115,12 @@ computed compute(const std::string& table, const std::string& page = "road", con
     table_computation run(in.get(), out.get(), options);
     computed result;
     result.state = run.start();
-    while (result.state == table_computation::state::running)
-        result.state = run.step(7);
-    result.output = out.text();
     result.said = run.said();
+    while (result.state == table_computation::state::running) {
+        result.state = run.step(7);
+        result.said.insert(result.said.end(), run.said().begin(), run.said().end());
+    }
+    result.output = out.text();
     result.refusal = run.refusal();
     result.rows = run.rows();
     result.problem_rows = run.rows_with_problems();

@@ -610,6 +610,7 @@ table_computation::state table_computation::start()
 
 table_computation::state table_computation::step(long rows)
 {
+    said_.clear();
     if (state_ != state::running || !table_)
         return state_;
     for (long n = 0; n < rows; ++n) {

@@ -150,8 +150,9 @@ public:
     state step(long rows);
     state current() const { return state_; }
 
-    // Every line said so far: missing columns, then each row's problems, in
-    // order.
+    // The lines said by the last start() (the missing columns) or step()
+    // (each row's problems), in order; the caller takes them before the
+    // next step, so that they do not pile up over a long table.
     const std::vector<std::string>& said() const { return said_; }
     const std::string& refusal() const { return refusal_; }
     long rows() const { return rows_; }                  // rows computed (blank ones not counted)
