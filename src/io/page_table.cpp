@@ -112,7 +112,7 @@ page_table_opening page_table::open(const std::string& page_key, const std::vect
     std::map<std::string, int> inputs;
     std::map<std::string, int> results;
     std::string title;
-    std::vector<const char*> labels, units;
+    std::vector<const char*> labels;
     std::vector<bool> choices;
     std::vector<double> values;
     visit_page(table.page_index_, [&](const auto& page) {
