@@ -1,5 +1,6 @@
 #include "io/calculation_file.h"
 
+#include "io/field_value.h"
 #include "io/number_text.h"
 #include "io/output_file.h"
 
@@ -122,14 +123,6 @@ repeats repeated_keys(const std::string& text)
     return found;
 }
 
-// A value as a field with `digits` decimals shows it.
-double as_shown(double value, int digits)
-{
-    char format[16];
-    std::snprintf(format, sizeof format, "%%.%df", digits);
-    return g_ascii_strtod(nc_format_c(format, value).c_str(), nullptr);
-}
-
 // Reads the inputs of one page from its group, starting from the example
 // figures; notes each change to what the file says, in the user's language.
 template <class Page>
@@ -170,40 +163,37 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, calcul
         if (again != repeated.end())
             change(format_text(_("given %s times; the last, \u201c%s\u201d, is read"),
                                std::to_string(again->second.size()), *text));
-        const number_reading read = read_number_text(*text);
-        if (read.kind == number_reading::not_number) {
+        const field_value read =
+            field_value_of(read_number_text(*text), choice, field.lower, field.upper, field.digits);
+        switch (read.kind) {
+        case field_value::not_number:
             change(format_text(choice ? _("\u201c%s\u201d is not a row number; row %s is used")
                                       : _("\u201c%s\u201d is not a number; %s is used"),
                                *text, example()));
             continue;
-        }
-        if (choice && read.kind == number_reading::number && std::trunc(read.value) != read.value) {
+        case field_value::not_row:
             change(format_text(_("\u201c%s\u201d is not a row number; row %s is used"), *text, example()));
             continue;
-        }
-        double value = read.value;
-        if (value < field.lower) {
+        case field_value::below:
             change(format_text(choice ? _("\u201c%s\u201d is before the first row %s; row %s is used")
                                       : _("\u201c%s\u201d is below %s; %s is used"),
                                *text, choice ? number_text(field.lower) : with_unit(field.lower),
                                number_text(field.lower)));
-            value = field.lower;
-        } else if (value > field.upper) {
+            break;
+        case field_value::above:
             change(format_text(choice ? _("\u201c%s\u201d is beyond the last row %s; row %s is used")
                                       : _("\u201c%s\u201d is above %s; %s is used"),
                                *text, choice ? number_text(field.upper) : with_unit(field.upper),
                                number_text(field.upper)));
-            value = field.upper;
-        } else if (!choice) {
-            // The window computes with the value it shows.
-            const double shown = as_shown(value, field.digits);
-            if (shown != value) {
-                change(format_text(_("\u201c%s\u201d has more decimals than the field shows; %s is used"), *text,
-                                   number_text(shown)));
-                value = shown;
-            }
+            break;
+        case field_value::rounded:
+            change(format_text(_("\u201c%s\u201d has more decimals than the field shows; %s is used"), *text,
+                               number_text(read.value)));
+            break;
+        case field_value::as_given:
+            break;
         }
-        field.set(inputs, value);
+        field.set(inputs, read.value);
     }
     for (const std::string& key : keys_of(keys, page.key)) {
         if (known.count(key))
