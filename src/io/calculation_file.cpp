@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* version_group = "noisecalc";
 constexpr const char* version_key = "version";
+constexpr const char* page_key = "page";
 
 // The file's name for messages, in the user's encoding of file names.
 std::string shown_name(const std::string& path)
@@ -198,8 +199,18 @@ file_reading read_calculation_file(const std::string& path)
         known_groups.insert(page.key);
         read_page(keys.get(), page, file, reading.changes);
     });
+    if (const std::optional<std::string> shown = raw_value(keys.get(), version_group, page_key)) {
+        for_each_page([&](const auto& page) {
+            if (*shown == page.key)
+                file.page = *shown;
+        });
+        if (file.page.empty())
+            reading.changes.push_back(format_text(_("The page \u201c%s\u201d that [noisecalc] names is unknown; the "
+                                                    "first page is shown."),
+                                                  *shown));
+    }
     for (const std::string& key : keys_of(keys.get(), version_group))
-        if (key != version_key) {
+        if (key != version_key && key != page_key) {
             file.unknown.push_back({version_group, key, raw_value(keys.get(), version_group, key.c_str()).value_or("")});
             reading.changes.push_back(unknown_key(key, version_group));
         }
@@ -254,7 +265,10 @@ std::string calculation_file_text(const calculation_file& file)
     std::string text = comment("A noisecalc calculation. Numbers are written with a decimal point; a choice is "
                                "its row, 0 being the first.");
     text += std::string("[") + version_group + "]\n" + version_key + "=" +
-            std::to_string(calculation_file_version) + "\n" + unknown_lines(file, version_group);
+            std::to_string(calculation_file_version) + "\n";
+    if (!file.page.empty())
+        text += std::string(page_key) + "=" + file.page + "\n";
+    text += unknown_lines(file, version_group);
     std::set<std::string> written = {version_group};
     for_each_page([&](const auto& page) {
         written.insert(page.key);

@@ -1,5 +1,6 @@
 // The calculation file: the inputs of every page in a UTF-8 key file,
-// extension .noisecalc. A group [noisecalc] holds the version of the format;
+// extension .noisecalc. A group [noisecalc] holds the version of the format
+// and the page shown at saving (page=road; left out when none is named);
 // then one group per page ([wind], [cumulation], [industry], [railway],
 // [road]) holds its inputs by widget ID: a number with a decimal point, a
 // choice as its row (0 first). A comment above each key gives the field's
@@ -28,6 +29,9 @@ struct unknown_entry {
 
 struct calculation_file {
     calculation values; // fresh: the example figures
+    // The key of the page shown (wind, cumulation, industry, railway,
+    // road); empty when the file names none.
+    std::string page;
     std::vector<unknown_entry> unknown;
 };
 
@@ -38,7 +42,7 @@ struct file_reading {
     std::string refusal;
     // Every change made to what a usable file says, one line each: a value
     // held to its field's range, a missing or unreadable value replaced by
-    // the example, an unknown group or key kept.
+    // the example, an unknown group or key kept, an unknown page.
     std::vector<std::string> changes;
 };
 
