@@ -184,10 +184,12 @@ protected:
 
     GtkWidget* focus() { return gtk_window_get_focus(GTK_WINDOW(window)); }
 
-    // Shows page n with the focus on its tab.
+    // Shows page n with the focus on its tab: once the page is shown, for
+    // a page switch puts the focus on the page's first input.
     void focus_tab(int n)
     {
         gtk_notebook_set_current_page(notebook, n);
+        settle();
         gtk_widget_grab_focus(GTK_WIDGET(notebook));
         settle();
     }

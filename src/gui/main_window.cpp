@@ -58,9 +58,18 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     road.attach_graph(builder);
     connect_pages();
     builder->get_widget("notebook1", notebook_);
-    notebook_->signal_switch_page().connect([this](GtkNotebookPage*, guint page) {
+    switch_page_ = notebook_->signal_switch_page().connect([this](GtkNotebookPage*, guint page) {
         compute_page(static_cast<int>(page));
         focus_first_input(static_cast<int>(page));
+        // A tab's Alt key, or a click on a tab while a tab has the focus,
+        // gives the tabs the focus after the page is switched; it goes on
+        // to the page as soon as that is done.
+        focus_page_.disconnect();
+        focus_page_ = Glib::signal_idle().connect([this] {
+            if (window_->get_focus() == notebook_)
+                focus_first_input(notebook_->get_current_page());
+            return false;
+        });
     });
     connect_menus();
     fit_to_screen();
@@ -79,7 +88,12 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
         },
         Glib::PRIORITY_LOW);
     compute_all();
-    focus_first_input(notebook_->get_current_page());
+    // The focus goes to an input that is on screen: as the window first
+    // appears, before the window picks the first widget it can (a tab).
+    window_->signal_map().connect([this] {
+        if (!window_->get_focus())
+            focus_first_input(notebook_->get_current_page());
+    });
     update_title();
     update_marks();
 }
@@ -88,6 +102,9 @@ main_window::~main_window()
 {
     set_icon_.disconnect();
     compute_waiting_.disconnect();
+    // The pages taken down switch pages as they go.
+    switch_page_.disconnect();
+    focus_page_.disconnect();
     delete window_;
 }
 
@@ -128,11 +145,14 @@ void main_window::connect_pages()
 void main_window::focus_first_input(int page)
 {
     // The first input that Tab reaches on the page, which holds nothing
-    // else that takes the focus.
-    if (Gtk::Widget* shown = notebook_->get_nth_page(page)) {
-        window_->unset_focus();
-        shown->child_focus(Gtk::DIR_TAB_FORWARD);
-    }
+    // else that takes the focus. The notebook itself moves the focus there
+    // when it was on the page before.
+    Gtk::Widget* shown = notebook_->get_nth_page(page);
+    Gtk::Widget* focus = window_->get_focus();
+    if (!shown || (focus && focus->is_ancestor(*shown)))
+        return;
+    window_->unset_focus();
+    shown->child_focus(Gtk::DIR_TAB_FORWARD);
 }
 
 void main_window::connect_menus()

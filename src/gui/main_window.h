@@ -174,6 +174,8 @@ private:
     Glib::RefPtr<Gtk::PageSetup> page_setup_;
     Glib::RefPtr<Gtk::PrintSettings> print_settings_;
     sigc::connection set_icon_;
+    sigc::connection switch_page_;
+    sigc::connection focus_page_;
     // The notebook of the five pages, in the order of the page members.
     static constexpr int page_count = 5;
     Gtk::Notebook* notebook_ = nullptr;

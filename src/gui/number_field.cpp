@@ -139,6 +139,7 @@ public:
             return false;
         unmark();
         spin_->set_text(text);
+        spin_->set_position(-1);
         if (spin_->get_value() != before) {
             hold_silently(before);
             compute_if_changed();
