@@ -103,6 +103,8 @@ inline unsigned changed_pages(const calculation& a, const calculation& b)
 // Whether two calculations hold the same inputs on every page: the same
 // file would be written for both.
 inline bool same_inputs(const calculation& a, const calculation& b) { return changed_pages(a, b) == 0; }
+inline bool operator==(const calculation& a, const calculation& b) { return same_inputs(a, b); }
+inline bool operator!=(const calculation& a, const calculation& b) { return !same_inputs(a, b); }
 
 // A calculation as the window shows it once computed: with what the pages
 // write into their own inputs (the industry's preset sound power).
