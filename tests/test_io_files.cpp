@@ -530,3 +530,45 @@ TEST_F(CalculationFile, ResultsTableOfAFile)
 }
 
 } // namespace
+
+namespace {
+
+// The page shown is kept by its key beside the version; a file without the
+// key names no page and that is no change; a key that names no page is one.
+TEST_F(CalculationFile, ThePageShownIsKeptByItsKey)
+{
+    for (const char* key : {"wind", "cumulation", "industry", "railway", "road"}) {
+        calculation_file file;
+        file.page = key;
+        const std::string text = calculation_file_text(file);
+        EXPECT_NE(text.find(std::string("[noisecalc]\nversion=1\npage=") + key + "\n"), std::string::npos) << key;
+        ASSERT_EQ(write_calculation_file(path("page.noisecalc"), file), "");
+        const file_reading reading = read_calculation_file(path("page.noisecalc"));
+        ASSERT_TRUE(reading.file) << key;
+        EXPECT_EQ(reading.file->page, key);
+        EXPECT_EQ(reading.changes, std::vector<std::string>{}) << key;
+        EXPECT_TRUE(reading.file->unknown.empty()) << key << ": the page is no unknown key";
+    }
+
+    const calculation_file none;
+    EXPECT_EQ(calculation_file_text(none).find("page="), std::string::npos) << "no page named, no key";
+    const file_reading without = read_calculation_file(write("without.noisecalc", calculation_file_text(none)));
+    ASSERT_TRUE(without.file);
+    EXPECT_EQ(without.file->page, "");
+    EXPECT_EQ(without.changes, std::vector<std::string>{});
+
+    for (const char* odd : {"aircraft", "Road", ""}) {
+        calculation_file file;
+        const std::string text = calculation_file_text(file);
+        const std::string with_odd =
+            text.substr(0, text.find("version=1\n") + 10) + "page=" + odd + "\n" + text.substr(text.find("version=1\n") + 10);
+        const file_reading reading = read_calculation_file(write("odd.noisecalc", with_odd));
+        ASSERT_TRUE(reading.file) << odd;
+        EXPECT_EQ(reading.file->page, "") << odd;
+        ASSERT_EQ(reading.changes.size(), 1u) << odd;
+        EXPECT_NE(reading.changes[0].find(std::string("\u201c") + odd + "\u201d"), std::string::npos) << reading.changes[0];
+        EXPECT_NE(reading.changes[0].find("first page"), std::string::npos) << reading.changes[0];
+    }
+}
+
+} // namespace

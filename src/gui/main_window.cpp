@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include "gui/number_field.h"
 #include "gui/user_guide.h"
 #include "report/report_graphs.h"
 
@@ -58,8 +59,19 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     road.attach_graph(builder);
     connect_pages();
     builder->get_widget("notebook1", notebook_);
-    notebook_->signal_switch_page().connect(
-        [this](GtkNotebookPage*, guint page) { compute_page(static_cast<int>(page)); });
+    switch_page_ = notebook_->signal_switch_page().connect([this](GtkNotebookPage*, guint page) {
+        compute_page(static_cast<int>(page));
+        focus_first_input(static_cast<int>(page));
+        // A tab's Alt key, or a click on a tab while a tab has the focus,
+        // gives the tabs the focus after the page is switched; it goes on
+        // to the page as soon as that is done.
+        focus_page_.disconnect();
+        focus_page_ = Glib::signal_idle().connect([this] {
+            if (window_->get_focus() == notebook_)
+                focus_first_input(notebook_->get_current_page());
+            return false;
+        });
+    });
     connect_menus();
     fit_to_screen();
 
@@ -77,13 +89,23 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
         },
         Glib::PRIORITY_LOW);
     compute_all();
+    // The focus goes to an input that is on screen: as the window first
+    // appears, before the window picks the first widget it can (a tab).
+    window_->signal_map().connect([this] {
+        if (!window_->get_focus())
+            focus_first_input(notebook_->get_current_page());
+    });
     update_title();
+    update_marks();
 }
 
 main_window::~main_window()
 {
     set_icon_.disconnect();
     compute_waiting_.disconnect();
+    // The pages taken down switch pages as they go.
+    switch_page_.disconnect();
+    focus_page_.disconnect();
     delete window_;
 }
 
@@ -113,11 +135,25 @@ void main_window::fit_to_screen()
 
 void main_window::connect_pages()
 {
-    wind.connect([this] { on_input_changed([this] { wind.compute(); }); });
-    cumulation.connect([this] { on_input_changed([this] { cumulation.compute(); }); });
-    industry.connect([this] { on_input_changed([this] { industry.compute(); }); });
-    railway.connect([this] { on_input_changed([this] { railway.compute(); }); });
-    road.connect([this] { on_input_changed([this] { road.compute(); }); });
+    const auto committed = [this] { record_step(); };
+    wind.connect([this] { on_input_changed([this] { wind.compute(); }); }, committed);
+    cumulation.connect([this] { on_input_changed([this] { cumulation.compute(); }); }, committed);
+    industry.connect([this] { on_input_changed([this] { industry.compute(); }); }, committed);
+    railway.connect([this] { on_input_changed([this] { railway.compute(); }); }, committed);
+    road.connect([this] { on_input_changed([this] { road.compute(); }); }, committed);
+}
+
+void main_window::focus_first_input(int page)
+{
+    // The first input that Tab reaches on the page, which holds nothing
+    // else that takes the focus. The notebook itself moves the focus there
+    // when it was on the page before.
+    Gtk::Widget* shown = notebook_->get_nth_page(page);
+    Gtk::Widget* focus = window_->get_focus();
+    if (!shown || (focus && focus->is_ancestor(*shown)))
+        return;
+    window_->unset_focus();
+    shown->child_focus(Gtk::DIR_TAB_FORWARD);
 }
 
 void main_window::connect_menus()
@@ -136,6 +172,8 @@ void main_window::connect_menus()
         item->signal_activate().connect(sigc::mem_fun(*this, command.command));
     }
     window_->signal_delete_event().connect(sigc::mem_fun(*this, &main_window::on_delete));
+    builder_->get_widget("menu_undo", undo_item_);
+    builder_->get_widget("menu_redo", redo_item_);
 }
 
 void main_window::on_input_changed(const std::function<void()>& compute_page)
@@ -143,7 +181,96 @@ void main_window::on_input_changed(const std::function<void()>& compute_page)
     if (setting_inputs_)
         return;
     compute_page();
-    set_modified(true);
+    update_marks();
+}
+
+calculation main_window::held_calculation() const
+{
+    calculation values;
+    values.wind = wind.held_inputs;
+    values.cumulation = cumulation.held_inputs;
+    values.industry = industry.held_inputs;
+    values.railway = railway.held_inputs;
+    values.road = road.held_inputs;
+    return values;
+}
+
+void main_window::update_marks()
+{
+    const calculation now = held_calculation();
+    const auto saved = on_disk_.find(file_);
+    set_modified(saved == on_disk_.end() || !same_inputs(saved->second, now));
+    // What is being typed is undone too.
+    undo_item_->set_sensitive(history_.can_undo() || !same_inputs(now, history_.current().values));
+    redo_item_->set_sensitive(history_.can_redo());
+}
+
+void main_window::record_step()
+{
+    if (setting_inputs_)
+        return;
+    history_.record(shown_state{held_calculation(), document_});
+    update_marks();
+}
+
+void main_window::begin_document(const calculation& values, const std::string& file,
+                                 std::vector<unknown_entry> unknown, bool as_in_file)
+{
+    documents_[document_] = document{file_, unknown_};
+    document_ = documents_.size();
+    documents_.push_back(document{file, unknown});
+    file_ = file;
+    unknown_ = std::move(unknown);
+    const calculation shown = as_computed(values);
+    if (as_in_file)
+        on_disk_[file] = shown;
+    else
+        on_disk_.erase(file);
+    show_calculation(shown);
+    history_.record(shown_state{shown, document_});
+    update_title();
+    update_marks();
+}
+
+void main_window::show_state(const shown_state& state)
+{
+    const calculation before = held_calculation();
+    if (state.document != document_) {
+        documents_[document_] = document{file_, unknown_};
+        document_ = state.document;
+        file_ = documents_[document_].file;
+        unknown_ = documents_[document_].unknown;
+    }
+    show_calculation(state.values);
+    const unsigned changed = changed_pages(before, state.values);
+    const int shown = notebook_->get_current_page();
+    if (changed && !(changed & (1u << shown))) {
+        int page = 0;
+        while (!(changed & (1u << page)))
+            ++page;
+        notebook_->set_current_page(page);
+    }
+    update_title();
+    update_marks();
+}
+
+void main_window::on_undo()
+{
+    // What is being typed goes first, as Escape takes it back.
+    if (auto* spin = dynamic_cast<Gtk::SpinButton*>(window_->get_focus()))
+        if (restore_before_editing(spin))
+            return;
+    record_step();
+    if (history_.can_undo())
+        show_state(history_.undo());
+}
+
+void main_window::on_redo()
+{
+    if (auto* spin = dynamic_cast<Gtk::SpinButton*>(window_->get_focus()))
+        restore_before_editing(spin);
+    if (history_.can_redo())
+        show_state(history_.redo());
 }
 
 void main_window::compute_all()
@@ -172,7 +299,8 @@ void main_window::compute_page(int page)
     waiting_[page] = false;
     // What a page writes into its own inputs as it computes (the industry
     // page's preset) belongs to what was opened, not to a change.
-    const bool was_modified = modified_;
+    const bool was_setting = setting_inputs_;
+    setting_inputs_ = true;
     switch (page) {
     case 0: wind.compute(); break;
     case 1: cumulation.compute(); break;
@@ -180,7 +308,7 @@ void main_window::compute_page(int page)
     case 3: railway.compute(); break;
     case 4: road.compute(); break;
     }
-    set_modified(was_modified);
+    setting_inputs_ = was_setting;
 }
 
 calculation main_window::read_calculation() const
@@ -217,13 +345,12 @@ bool main_window::open_file(const std::string& path)
         show_error(format_text(_("Could not open \u201c%s\u201d"), name), reading.refusal);
         return false;
     }
-    show_calculation(reading.file->values);
-    unknown_ = reading.file->unknown;
-    file_ = path;
-    last_folder_ = Glib::path_get_dirname(path);
+    // The page the file names, else the first, before the pages are set:
+    // the page shown computes first.
+    notebook_->set_current_page(std::max(0, report_page_index(reading.file->page)));
     // What was changed on opening is not in the file until it is saved.
-    modified_ = !reading.changes.empty();
-    update_title();
+    begin_document(reading.file->values, path, reading.file->unknown, reading.changes.empty());
+    last_folder_ = Glib::path_get_dirname(path);
     remember_recent(path);
     if (!reading.changes.empty())
         show_changes(name, reading.changes);
@@ -242,6 +369,7 @@ bool main_window::save_to(const std::string& path)
     calculation_file file;
     file.values = read_calculation();
     file.unknown = unknown_;
+    file.page = page_key_of(notebook_->get_current_page());
     const std::string failure = write_calculation_file(path, file);
     if (!failure.empty()) {
         show_error(format_text(_("Could not save \u201c%s\u201d"), Glib::filename_display_basename(path)), failure);
@@ -249,8 +377,9 @@ bool main_window::save_to(const std::string& path)
     }
     file_ = path;
     last_folder_ = Glib::path_get_dirname(path);
-    modified_ = false;
+    on_disk_[path] = file.values;
     update_title();
+    update_marks();
     remember_recent(path);
     return true;
 }
@@ -333,11 +462,7 @@ void main_window::on_new()
 {
     if (!may_discard_changes())
         return;
-    show_calculation(calculation{});
-    unknown_.clear();
-    file_.clear();
-    modified_ = false;
-    update_title();
+    begin_document(calculation{}, std::string(), {}, true);
 }
 
 void main_window::on_open()

@@ -2,11 +2,13 @@
 // the window shows.
 #pragma once
 
+#include "core/history.h"
 #include "gui/startup.h"
 #include "io/calculation_file.h"
 #include "report/report.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -27,7 +29,9 @@ public:
     railway_page railway;
     road_page road;
 
-    // Whether anything changed since the last open, save or New.
+    // Whether the inputs differ from what the file shown holds, as it was
+    // last opened or saved (for a calculation not yet saved: from the
+    // example figures).
     bool modified() const { return modified_; }
     // The file shown, empty before the first save.
     const std::string& file_name() const { return file_; }
@@ -44,9 +48,11 @@ public:
     // Sets every input, then computes every page once from a fresh start.
     void show_calculation(const calculation& values);
 
-    // Opens a calculation file. A file that cannot be used is refused with
-    // an error dialog and the calculation shown stays as it was; a file
-    // with odd values opens and a dialog lists every change made.
+    // Opens a calculation file, as a step that Undo takes back, on the page
+    // that the file names (else the first). A file that cannot be used is
+    // refused with an error dialog and the calculation shown stays as it
+    // was; a file with odd values opens and a dialog lists every change
+    // made.
     bool open_file(const std::string& path);
     // Saves the calculation (a number typed but not committed included)
     // into a file; a failure shows an error dialog and changes nothing.
@@ -72,12 +78,33 @@ public:
     void on_print();
     void on_export_pdf();
     void on_copy();
+    // Undo and Redo go back or forward one step: a number committed, a
+    // choice, a file opened, New. Undo while a field's text is being edited
+    // puts back the field's value before editing first.
+    void on_undo();
+    void on_redo();
 
 private:
     void fit_to_screen();
     void connect_pages();
     void connect_menus();
     void on_input_changed(const std::function<void()>& compute_page);
+    // Records the inputs as a step, unless they are those of the last step.
+    void record_step();
+    // The inputs as the pages hold them (a number being typed included).
+    calculation held_calculation() const;
+    // Starts another calculation (a file opened, New) as a step.
+    void begin_document(const calculation& values, const std::string& file, std::vector<unknown_entry> unknown,
+                        bool as_in_file);
+    // Shows a step of the history: its inputs and its calculation's file,
+    // on the page shown if its inputs changed, else on the first page
+    // whose inputs did.
+    struct shown_state;
+    void show_state(const shown_state& state);
+    // The modified mark and the Undo and Redo items for what the pages hold.
+    void update_marks();
+    // Puts the keyboard focus on the first input of a page.
+    void focus_first_input(int page);
     bool on_delete(GdkEventAny*);
     void set_modified(bool modified);
     void update_title();
@@ -112,6 +139,35 @@ private:
     // and keys of a newer version), written back on saving.
     std::vector<unknown_entry> unknown_;
     bool modified_ = false;
+
+    // A state that Undo and Redo go between: the inputs, and the number of
+    // the calculation they belong to (one for each file opened and each
+    // New, the first for the calculation the window starts with).
+    struct shown_state {
+        calculation values;
+        std::size_t document = 0;
+        bool operator==(const shown_state& other) const
+        {
+            return document == other.document && same_inputs(values, other.values);
+        }
+    };
+    // A calculation's file (empty before the first save) and what the file
+    // holds beyond the inputs.
+    struct document {
+        std::string file;
+        std::vector<unknown_entry> unknown;
+    };
+    // Every calculation of the history by number; the one shown keeps its
+    // file in file_ and unknown_.
+    std::vector<document> documents_{1};
+    std::size_t document_ = 0;
+    undo_history<shown_state> history_{shown_state{as_computed(calculation{}), 0}};
+    // The inputs that each file holds as it was last opened or saved, as
+    // the window shows them; the example figures under the empty name. A
+    // file that opened with changes holds none of these.
+    std::map<std::string, calculation> on_disk_{{std::string(), as_computed(calculation{})}};
+    Gtk::MenuItem* undo_item_ = nullptr;
+    Gtk::MenuItem* redo_item_ = nullptr;
     // Set while the window sets its own inputs (opening a file, New): the
     // pages compute afterwards, once each.
     bool setting_inputs_ = false;
@@ -119,6 +175,8 @@ private:
     Glib::RefPtr<Gtk::PageSetup> page_setup_;
     Glib::RefPtr<Gtk::PrintSettings> print_settings_;
     sigc::connection set_icon_;
+    sigc::connection switch_page_;
+    sigc::connection focus_page_;
     // The notebook of the five pages, in the order of the page members.
     static constexpr int page_count = 5;
     Gtk::Notebook* notebook_ = nullptr;

@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* version_group = "noisecalc";
 constexpr const char* version_key = "version";
+constexpr const char* page_key = "page";
 
 // The file's name for messages, in the user's encoding of file names.
 std::string shown_name(const std::string& path)
@@ -313,8 +314,20 @@ file_reading read_calculation_file(const std::string& path)
     std::set<std::string> page_groups = known_groups;
     page_groups.erase(version_group);
     note_unknown_repeats(repeated, page_groups, reading);
+    if (const std::optional<std::string> shown = raw_value(keys.get(), version_group, page_key)) {
+        for_each_page([&](const auto& page) {
+            if (*shown == page.key)
+                file.page = *shown;
+        });
+        if (file.page.empty()) {
+            reading.changes.push_back(format_text(_("The page \u201c%s\u201d that [noisecalc] names is unknown; the "
+                                                    "first page is shown"),
+                                                  *shown));
+            ++reading.substituted;
+        }
+    }
     for (const std::string& key : keys_of(keys.get(), version_group))
-        if (key != version_key) {
+        if (key != version_key && key != page_key) {
             file.unknown.push_back({version_group, key, raw_value(keys.get(), version_group, key.c_str()).value_or("")});
             reading.changes.push_back(unknown_key(key, version_group));
         }
@@ -377,7 +390,10 @@ std::string calculation_file_text(const calculation_file& file)
     std::string text = comment("A noisecalc calculation. Numbers are written with a decimal point; a choice is "
                                "its row, 0 being the first.");
     text += std::string("[") + version_group + "]\n" + version_key + "=" +
-            std::to_string(calculation_file_version) + "\n" + lines_of(version_group);
+            std::to_string(calculation_file_version) + "\n";
+    if (!file.page.empty())
+        text += std::string(page_key) + "=" + file.page + "\n";
+    text += lines_of(version_group);
     std::set<std::string> written = {version_group};
     for_each_page([&](const auto& page) {
         written.insert(page.key);

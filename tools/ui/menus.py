@@ -21,6 +21,9 @@ MENUS = [
         ("menu_quit", "_Quit", ("q", "GDK_CONTROL_MASK")),
     ]),
     ("menu_edit", "_Edit", [
+        ("menu_undo", "_Undo", ("z", "GDK_CONTROL_MASK")),
+        ("menu_redo", "_Redo", ("z", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
+        None,
         ("menu_copy", "_Copy Results", ("c", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
     ]),
     ("menu_help", "_Help", [
