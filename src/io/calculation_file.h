@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/calculation.h"
+#include "io/project_details.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct unknown_entry {
 
 struct calculation_file {
     calculation values; // fresh: the example figures
+    project_details project; // empty unless the file gives them
     std::vector<unknown_entry> unknown;
 };
 
