@@ -67,6 +67,10 @@ std::map<std::string, std::string> values_by_id(const std::string& csv, const st
         if (cells.size() != 7)
             continue;
         EXPECT_EQ(cells[0], file);
+        // The project details are no widgets of the pages: the title and
+        // File > Properties show them.
+        if (cells[1] == "project")
+            continue;
         // A text that a spreadsheet would take for a formula has an
         // apostrophe in front.
         if (!cells[4].empty() && cells[4][0] == '\'')

@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include "gui/project_dialog.h"
 #include "gui/user_guide.h"
 #include "report/report_graphs.h"
 
@@ -219,6 +220,7 @@ bool main_window::open_file(const std::string& path)
     }
     show_calculation(reading.file->values);
     unknown_ = reading.file->unknown;
+    project_ = reading.file->project;
     file_ = path;
     last_folder_ = Glib::path_get_dirname(path);
     // What was changed on opening is not in the file until it is saved.
@@ -242,6 +244,7 @@ bool main_window::save_to(const std::string& path)
     calculation_file file;
     file.values = read_calculation();
     file.unknown = unknown_;
+    file.project = project_;
     const std::string failure = write_calculation_file(path, file);
     if (!failure.empty()) {
         show_error(format_text(_("Could not save \u201c%s\u201d"), Glib::filename_display_basename(path)), failure);
@@ -335,6 +338,7 @@ void main_window::on_new()
         return;
     show_calculation(calculation{});
     unknown_.clear();
+    project_ = project_details{};
     file_.clear();
     modified_ = false;
     update_title();
@@ -561,7 +565,33 @@ void main_window::set_modified(bool modified)
 
 void main_window::update_title()
 {
-    window_->set_title((modified_ ? "*" : "") + display_name() + " \u2014 noisecalc");
+    std::string title = (modified_ ? "*" : "") + display_name();
+    if (!project_.name.empty()) {
+        std::string name = project_.name;
+        for (char& c : name)
+            if (c == '\n' || c == '\r' || c == '\t')
+                c = ' ';
+        title += " \u2014 " + name;
+    }
+    window_->set_title(title + " \u2014 noisecalc");
+}
+
+// ---- Project details -------------------------------------------------------
+
+void main_window::set_project(const project_details& details)
+{
+    if (details == project_)
+        return;
+    project_ = details;
+    modified_ = true;
+    update_title();
+}
+
+void main_window::on_properties()
+{
+    project_dialog dialog(*window_, project_);
+    if (dialog.run() == Gtk::RESPONSE_OK)
+        set_project(dialog.details());
 }
 
 // ---- Report ----------------------------------------------------------------
@@ -608,8 +638,9 @@ report_request main_window::report_of(bool all_pages)
         if (all_pages || page == notebook_->get_current_page())
             request.pages.push_back(describe_page(page, values, road.kept));
     request.graph = report_graphs(values, road.kept);
-    request.heading = report_heading(file_.empty() ? std::string() : display_name());
+    request.heading = report_heading(file_.empty() ? std::string() : display_name(), project_.name);
     request.name = file_.empty() ? std::string() : display_name();
+    request.project = project_;
     return request;
 }
 
@@ -629,7 +660,10 @@ bool main_window::export_pdf(const std::string& path, bool all_pages)
 std::string main_window::page_text()
 {
     commit_typing();
-    return page_as_text(describe_page(notebook_->get_current_page(), read_calculation(), road.kept));
+    std::string text = project_text(project_);
+    if (!text.empty())
+        text += "\n";
+    return text + page_as_text(describe_page(notebook_->get_current_page(), read_calculation(), road.kept));
 }
 
 void main_window::on_copy() { Gtk::Clipboard::get()->set_text(page_text()); }

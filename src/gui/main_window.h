@@ -31,6 +31,10 @@ public:
     bool modified() const { return modified_; }
     // The file shown, empty before the first save.
     const std::string& file_name() const { return file_; }
+    // The project details, as File > Properties shows them.
+    const project_details& project() const { return project_; }
+    // Sets the project details; a change marks the calculation modified.
+    void set_project(const project_details& details);
 
     // Computes every page, each once. Before the window is first drawn,
     // only the page on screen is computed at once; the others as soon as
@@ -57,7 +61,8 @@ public:
     // Writes the report as a PDF with the page setup's paper; a failure
     // shows an error dialog and leaves no file under the name.
     bool export_pdf(const std::string& path, bool all_pages);
-    // The page shown, as text for the clipboard.
+    // The page shown, as text for the clipboard, headed by the project
+    // details that are set.
     std::string page_text();
 
     // The menu's commands, as the user gives them.
@@ -71,6 +76,7 @@ public:
     void on_page_setup();
     void on_print();
     void on_export_pdf();
+    void on_properties();
     void on_copy();
 
 private:
@@ -111,6 +117,7 @@ private:
     // What the file opened or saved last holds beyond the inputs (groups
     // and keys of a newer version), written back on saving.
     std::vector<unknown_entry> unknown_;
+    project_details project_;
     bool modified_ = false;
     // Set while the window sets its own inputs (opening a file, New): the
     // pages compute afterwards, once each.

@@ -234,17 +234,17 @@ void read_project(GKeyFile* keys, const repeats& repeated, calculation_file& fil
                                std::to_string(again->second.size()), again->second.back()));
         GError* error = nullptr;
         gchar* text = g_key_file_get_string(keys, project_group, item.key, &error);
-        if (text) {
-            file.project.*item.text = text;
-            g_free(text);
-        } else if (error && error->code == G_KEY_FILE_ERROR_INVALID_VALUE) {
+        if (error && error->code == G_KEY_FILE_ERROR_INVALID_VALUE) {
             // A backslash that starts no escape: the text as written.
             const std::string written = raw_value(keys, project_group, item.key).value_or("");
             file.project.*item.text = written;
             change(format_text(_("\u201c%s\u201d holds a backslash that starts no escape; it is read as "
                                  "written"),
                                written));
+        } else if (text) {
+            file.project.*item.text = text;
         }
+        g_free(text);
         if (error)
             g_error_free(error);
     }
