@@ -203,12 +203,26 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
         add(heading_item(_("Project details"), section_font, 2), false, true);
         const double detail_x = width * 0.22;
         for (const auto& [label, value] : details) {
-            item row;
-            row.kind = item::cells;
-            row.texts = {{0, cell_layout(context, label, body_font, detail_x - 6)},
-                         {detail_x, cell_layout(context, value, body_font, width - detail_x)}};
-            row.height = std::max(height_of(row.texts[0].second), height_of(row.texts[1].second));
-            add(row);
+            // A line of the notes each, so that long notes go on on the
+            // next sheet.
+            std::string shown = label;
+            std::size_t at = 0;
+            std::size_t end = value.find_last_not_of("\r\n");
+            const std::string text = end == std::string::npos ? std::string() : value.substr(0, end + 1);
+            do {
+                end = std::min(text.find('\n', at), text.size());
+                std::string line = text.substr(at, end - at);
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                item row;
+                row.kind = item::cells;
+                row.texts = {{0, cell_layout(context, shown, body_font, detail_x - 6)},
+                             {detail_x, cell_layout(context, line, body_font, width - detail_x)}};
+                row.height = std::max(height_of(row.texts[0].second), height_of(row.texts[1].second));
+                add(row);
+                shown.clear();
+                at = end + 1;
+            } while (at <= text.size());
         }
         item space;
         space.kind = item::space;
@@ -273,7 +287,7 @@ void report_layout::add_table(const report_table& table)
     const std::size_t columns = table.columns.size();
     if (!table.rows.empty() && columns > 0) {
         // The row labels, then a column each, as the window has them.
-        const double label_width = width * 0.32;
+        const double label_width = width * 0.36;
         const double column_width = (width - label_width) / columns;
         const auto column_x = [&](std::size_t n) { return label_width + n * column_width; };
         const auto row_of = [](item made) {
