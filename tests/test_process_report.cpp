@@ -232,6 +232,15 @@ TEST(ReportErrors, OneLineAndNoFileLeftBehind)
 
 namespace {
 
+// A fresh folder of the test's own, removed with all it holds at its end.
+struct own_folder {
+    const std::string path = make_temp_dir();
+    own_folder() = default;
+    own_folder(const own_folder&) = delete;
+    own_folder& operator=(const own_folder&) = delete;
+    ~own_folder() { EXPECT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0); }
+};
+
 const std::map<std::string, std::string> dutch = {
     {"DISPLAY", ""}, {"GTK_MODULES", ""}, {"SOURCE_DATE_EPOCH", "1797000000"}, {"LANGUAGE", "nl"},
     {"LC_ALL", "nl_NL.UTF-8"}};
@@ -315,7 +324,8 @@ class ReportProject : public ::testing::TestWithParam<project_case> {};
 TEST_P(ReportProject, DetailsHeadEverySheetAndOpenTheFirst)
 {
     const project_case& c = GetParam();
-    const std::string dir = make_temp_dir();
+    const own_folder folder;
+    const std::string& dir = folder.path;
     const auto sheets = sheet_lines(report_of(dir,
                                               with_project("name=Bypass Oosterhout\nlocation=51.64 N, 4.86 E\n"
                                                            "client=Gemeente Oosterhout\nnotes=First estimate.\\n"
@@ -357,7 +367,8 @@ TEST(ReportLayout, HeadingsStayWithTheirRows)
 {
     const std::set<std::string> headings = {"Project details", "Road traffic", "Inputs", "Results", "Formulas",
                                             "Inputs (continued)", "Results (continued)"};
-    const std::string dir = make_temp_dir();
+    const own_folder folder;
+    const std::string& dir = folder.path;
     bool results_went_on = false;
     for (int lines = 0; lines <= 80; ++lines) {
         std::string notes = "notes=";
@@ -400,7 +411,8 @@ class ReportTraffic : public ::testing::TestWithParam<traffic_case> {};
 TEST_P(ReportTraffic, CategoriesByPeriodWithoutThoseWithoutTraffic)
 {
     const traffic_case& c = GetParam();
-    const std::string dir = make_temp_dir();
+    const own_folder folder;
+    const std::string& dir = folder.path;
     std::vector<std::string> lines;
     for (const auto& sheet : sheet_lines(report_of(dir, with_values(c.values), c.env, "railway")))
         lines.insert(lines.end(), sheet.begin(), sheet.end());
@@ -487,7 +499,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The road's traffic by vehicle class and period, as the window has it.
 TEST(ReportLayout, RoadTrafficIsATableByClassAndPeriod)
 {
-    const std::string dir = make_temp_dir();
+    const own_folder folder;
+    const std::string& dir = folder.path;
     std::vector<std::string> lines;
     for (const auto& sheet : sheet_lines(report_of(dir, site, headless, "road")))
         lines.insert(lines.end(), sheet.begin(), sheet.end());
@@ -509,7 +522,8 @@ TEST(ReportLayout, RoadTrafficIsATableByClassAndPeriod)
 // and every road surface, in English and Dutch.
 TEST(ReportLayout, AChoiceNeverWrapsInsideItsParentheses)
 {
-    const std::string dir = make_temp_dir();
+    const own_folder folder;
+    const std::string& dir = folder.path;
     const auto check = [&](const std::string& page, const std::string& id, int row,
                            const std::map<std::string, std::string>& env) {
         report_of(dir, with_values({{id, std::to_string(row)}}), env, page.c_str());
