@@ -87,6 +87,33 @@ layout_ref cell_layout(PangoContext* context, const std::string& text, const cha
     return layout;
 }
 
+// The width of a text on one line.
+double natural_width(PangoContext* context, const std::string& text, const char* font)
+{
+    const layout_ref layout = text_layout(context, text, font, 1);
+    pango_layout_set_width(layout.get(), -1);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout.get(), &width, &height);
+    return width;
+}
+
+// The parts of a text between which a line may break: at spaces and
+// after hyphens.
+std::vector<std::string> breakable_parts(const std::string& text)
+{
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == ' ') {
+            parts.emplace_back();
+            continue;
+        }
+        parts.back() += c;
+        if (c == '-')
+            parts.emplace_back();
+    }
+    return parts;
+}
+
 double height_of(const layout_ref& layout)
 {
     int width = 0, height = 0;
@@ -286,9 +313,27 @@ void report_layout::add_table(const report_table& table)
     const double width = width_;
     const std::size_t columns = table.columns.size();
     if (!table.rows.empty() && columns > 0) {
-        // The row labels, then a column each, as the window has them.
-        const double label_width = width * 0.36;
-        const double column_width = (width - label_width) / columns;
+        // The row labels, then a column each, as the window has them: the
+        // columns as wide as the widest of their words and values, the
+        // labels as wide as they need where the sheet has room for both.
+        double label_need = natural_width(context, table.corner, caption_font);
+        for (const report_table::row& r : table.rows)
+            label_need = std::max(label_need, natural_width(context, r.label, body_font));
+        label_need += 6;
+        double column_need = 0;
+        for (const std::string& caption : table.columns)
+            for (const std::string& word : breakable_parts(caption))
+                column_need = std::max(column_need, natural_width(context, word, small_font));
+        for (const report_table::row& r : table.rows)
+            for (const std::string& cell : r.cells)
+                column_need = std::max(column_need, natural_width(context, cell, body_font));
+        column_need += 3;
+        double label_width = label_need;
+        double column_width = (width - label_width) / columns;
+        if (column_width < column_need) {
+            label_width = std::max(width * 0.25, width - columns * column_need);
+            column_width = (width - label_width) / columns;
+        }
         const auto column_x = [&](std::size_t n) { return label_width + n * column_width; };
         const auto row_of = [](item made) {
             made.kind = item::cells;
@@ -303,7 +348,7 @@ void report_layout::add_table(const report_table& table)
             while (end < columns && table.groups[end] == table.groups[n])
                 ++end;
             groups.texts.push_back({column_x(n), cell_layout(context, table.groups[n], caption_font,
-                                                             (end - n) * column_width - 4, PANGO_ALIGN_CENTER)});
+                                                             (end - n) * column_width - 3, PANGO_ALIGN_CENTER)});
             n = end;
         }
         add(row_of(groups), false, true);
@@ -311,7 +356,7 @@ void report_layout::add_table(const report_table& table)
         captions.texts.push_back({0, cell_layout(context, table.corner, caption_font, label_width - 6)});
         for (std::size_t n = 0; n < columns; ++n)
             captions.texts.push_back({column_x(n), cell_layout(context, table.columns[n], small_font,
-                                                               column_width - 4, PANGO_ALIGN_RIGHT)});
+                                                               column_width - 3, PANGO_ALIGN_RIGHT)});
         add(row_of(captions), false, true);
         item rule;
         rule.kind = item::rule;
@@ -321,7 +366,7 @@ void report_layout::add_table(const report_table& table)
             item row;
             row.texts.push_back({0, cell_layout(context, r.label, body_font, label_width - 6)});
             for (std::size_t n = 0; n < r.cells.size() && n < columns; ++n)
-                row.texts.push_back({column_x(n), cell_layout(context, r.cells[n], body_font, column_width - 4,
+                row.texts.push_back({column_x(n), cell_layout(context, r.cells[n], body_font, column_width - 3,
                                                               PANGO_ALIGN_RIGHT)});
             add(row_of(row));
         }

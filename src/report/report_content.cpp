@@ -111,7 +111,7 @@ report_table grid_table(const std::string& page, const std::map<std::string, std
                 continue;
             }
         }
-        report_table::row cells{window_text(row.label), {}};
+        report_table::row cells{single_spaced(window_text(row.label)), {}};
         for (const char* id : row.ids) {
             const auto text = shown.find(id);
             cells.cells.push_back(text == shown.end() ? "\u2014" : text->second);
