@@ -189,8 +189,9 @@ int write_report(const options& chosen)
     for (int page = 0; page < report_page_count; ++page)
         if (only < 0 || page == only)
             request.pages.push_back(describe_page(page, reading.file->values));
-    request.heading = report_heading(Glib::path_get_basename(chosen.report));
+    request.heading = report_heading(Glib::path_get_basename(chosen.report), reading.file->project.name);
     request.name = Glib::path_get_basename(chosen.report);
+    request.project = reading.file->project;
     request.graph = report_graphs(reading.file->values);
     const std::string failure = write_report_pdf(target, request);
     if (!failure.empty())

@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include "gui/number_field.h"
+#include "gui/project_dialog.h"
 #include "gui/user_guide.h"
 #include "report/report_graphs.h"
 
@@ -199,7 +200,8 @@ void main_window::update_marks()
 {
     const calculation now = held_calculation();
     const auto saved = on_disk_.find(file_);
-    set_modified(saved == on_disk_.end() || !same_inputs(saved->second, now));
+    set_modified(saved == on_disk_.end() || !same_inputs(saved->second.values, now) ||
+                 !(saved->second.project == project_));
     // What is being typed is undone too.
     undo_item_->set_sensitive(history_.can_undo() || !same_inputs(now, history_.current().values));
     redo_item_->set_sensitive(history_.can_redo());
@@ -214,16 +216,18 @@ void main_window::record_step()
 }
 
 void main_window::begin_document(const calculation& values, const std::string& file,
-                                 std::vector<unknown_entry> unknown, bool as_in_file)
+                                 std::vector<unknown_entry> unknown, const project_details& project,
+                                 bool as_in_file)
 {
-    documents_[document_] = document{file_, unknown_};
+    documents_[document_] = document{file_, unknown_, project_};
     document_ = documents_.size();
-    documents_.push_back(document{file, unknown});
+    documents_.push_back(document{file, unknown, project});
     file_ = file;
     unknown_ = std::move(unknown);
+    project_ = project;
     const calculation shown = as_computed(values);
     if (as_in_file)
-        on_disk_[file] = shown;
+        on_disk_[file] = saved_state{shown, project};
     else
         on_disk_.erase(file);
     show_calculation(shown);
@@ -236,10 +240,11 @@ void main_window::show_state(const shown_state& state)
 {
     const calculation before = held_calculation();
     if (state.document != document_) {
-        documents_[document_] = document{file_, unknown_};
+        documents_[document_] = document{file_, unknown_, project_};
         document_ = state.document;
         file_ = documents_[document_].file;
         unknown_ = documents_[document_].unknown;
+        project_ = documents_[document_].project;
     }
     show_calculation(state.values);
     const unsigned changed = changed_pages(before, state.values);
@@ -349,7 +354,8 @@ bool main_window::open_file(const std::string& path)
     // the page shown computes first.
     notebook_->set_current_page(std::max(0, report_page_index(reading.file->page)));
     // What was changed on opening is not in the file until it is saved.
-    begin_document(reading.file->values, path, reading.file->unknown, reading.changes.empty());
+    begin_document(reading.file->values, path, reading.file->unknown, reading.file->project,
+                   reading.changes.empty());
     last_folder_ = Glib::path_get_dirname(path);
     remember_recent(path);
     if (!reading.changes.empty())
@@ -370,6 +376,7 @@ bool main_window::save_to(const std::string& path)
     file.values = read_calculation();
     file.unknown = unknown_;
     file.page = page_key_of(notebook_->get_current_page());
+    file.project = project_;
     const std::string failure = write_calculation_file(path, file);
     if (!failure.empty()) {
         show_error(format_text(_("Could not save \u201c%s\u201d"), Glib::filename_display_basename(path)), failure);
@@ -377,7 +384,7 @@ bool main_window::save_to(const std::string& path)
     }
     file_ = path;
     last_folder_ = Glib::path_get_dirname(path);
-    on_disk_[path] = file.values;
+    on_disk_[path] = saved_state{file.values, file.project};
     update_title();
     update_marks();
     remember_recent(path);
@@ -462,7 +469,7 @@ void main_window::on_new()
 {
     if (!may_discard_changes())
         return;
-    begin_document(calculation{}, std::string(), {}, true);
+    begin_document(calculation{}, std::string(), {}, project_details{}, true);
 }
 
 void main_window::on_open()
@@ -686,7 +693,33 @@ void main_window::set_modified(bool modified)
 
 void main_window::update_title()
 {
-    window_->set_title((modified_ ? "*" : "") + display_name() + " \u2014 noisecalc");
+    std::string title = (modified_ ? "*" : "") + display_name();
+    if (!project_.name.empty()) {
+        std::string name = project_.name;
+        for (char& c : name)
+            if (c == '\n' || c == '\r' || c == '\t')
+                c = ' ';
+        title += " \u2014 " + name;
+    }
+    window_->set_title(title + " \u2014 noisecalc");
+}
+
+// ---- Project details -------------------------------------------------------
+
+void main_window::set_project(const project_details& details)
+{
+    if (details == project_)
+        return;
+    project_ = details;
+    update_title();
+    update_marks();
+}
+
+void main_window::on_properties()
+{
+    project_dialog dialog(*window_, project_);
+    if (dialog.run() == Gtk::RESPONSE_OK)
+        set_project(dialog.details());
 }
 
 // ---- Report ----------------------------------------------------------------
@@ -733,8 +766,9 @@ report_request main_window::report_of(bool all_pages)
         if (all_pages || page == notebook_->get_current_page())
             request.pages.push_back(describe_page(page, values, road.kept));
     request.graph = report_graphs(values, road.kept);
-    request.heading = report_heading(file_.empty() ? std::string() : display_name());
+    request.heading = report_heading(file_.empty() ? std::string() : display_name(), project_.name);
     request.name = file_.empty() ? std::string() : display_name();
+    request.project = project_;
     return request;
 }
 
@@ -754,7 +788,10 @@ bool main_window::export_pdf(const std::string& path, bool all_pages)
 std::string main_window::page_text()
 {
     commit_typing();
-    return page_as_text(describe_page(notebook_->get_current_page(), read_calculation(), road.kept));
+    std::string text = project_text(project_);
+    if (!text.empty())
+        text += "\n";
+    return text + page_as_text(describe_page(notebook_->get_current_page(), read_calculation(), road.kept));
 }
 
 void main_window::on_copy() { Gtk::Clipboard::get()->set_text(page_text()); }

@@ -35,6 +35,10 @@ public:
     bool modified() const { return modified_; }
     // The file shown, empty before the first save.
     const std::string& file_name() const { return file_; }
+    // The project details, as File > Properties shows them.
+    const project_details& project() const { return project_; }
+    // Sets the project details; a change marks the calculation modified.
+    void set_project(const project_details& details);
 
     // Computes every page, each once. Before the window is first drawn,
     // only the page on screen is computed at once; the others as soon as
@@ -63,7 +67,8 @@ public:
     // Writes the report as a PDF with the page setup's paper; a failure
     // shows an error dialog and leaves no file under the name.
     bool export_pdf(const std::string& path, bool all_pages);
-    // The page shown, as text for the clipboard.
+    // The page shown, as text for the clipboard, headed by the project
+    // details that are set.
     std::string page_text();
 
     // The menu's commands, as the user gives them.
@@ -77,6 +82,7 @@ public:
     void on_page_setup();
     void on_print();
     void on_export_pdf();
+    void on_properties();
     void on_copy();
     // Undo and Redo go back or forward one step: a number committed, a
     // choice, a file opened, New. Undo while a field's text is being edited
@@ -95,6 +101,7 @@ private:
     calculation held_calculation() const;
     // Starts another calculation (a file opened, New) as a step.
     void begin_document(const calculation& values, const std::string& file, std::vector<unknown_entry> unknown,
+                        const project_details& project,
                         bool as_in_file);
     // Shows a step of the history: its inputs and its calculation's file,
     // on the page shown if its inputs changed, else on the first page
@@ -138,6 +145,7 @@ private:
     // What the file opened or saved last holds beyond the inputs (groups
     // and keys of a newer version), written back on saving.
     std::vector<unknown_entry> unknown_;
+    project_details project_;
     bool modified_ = false;
 
     // A state that Undo and Redo go between: the inputs, and the number of
@@ -156,6 +164,7 @@ private:
     struct document {
         std::string file;
         std::vector<unknown_entry> unknown;
+        project_details project;
     };
     // Every calculation of the history by number; the one shown keeps its
     // file in file_ and unknown_.
@@ -165,7 +174,13 @@ private:
     // The inputs that each file holds as it was last opened or saved, as
     // the window shows them; the example figures under the empty name. A
     // file that opened with changes holds none of these.
-    std::map<std::string, calculation> on_disk_{{std::string(), as_computed(calculation{})}};
+    // What each file holds as last opened or saved: the modified mark
+    // compares the calculation shown with it.
+    struct saved_state {
+        calculation values;
+        project_details project;
+    };
+    std::map<std::string, saved_state> on_disk_{{std::string(), saved_state{as_computed(calculation{}), {}}}};
     Gtk::MenuItem* undo_item_ = nullptr;
     Gtk::MenuItem* redo_item_ = nullptr;
     // Set while the window sets its own inputs (opening a file, New): the

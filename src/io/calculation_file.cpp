@@ -24,6 +24,7 @@ namespace {
 constexpr const char* version_group = "noisecalc";
 constexpr const char* version_key = "version";
 constexpr const char* page_key = "page";
+constexpr const char* project_group = "project";
 
 // The file's name for messages, in the user's encoding of file names.
 std::string shown_name(const std::string& path)
@@ -204,6 +205,48 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, calcul
     }
 }
 
+// Reads the project details, texts with the key file's escapes (\n a line
+// break). A file without the group has none, and nothing is changed.
+void read_project(GKeyFile* keys, const repeats& repeated, calculation_file& file, file_reading& reading)
+{
+    if (!g_key_file_has_group(keys, project_group))
+        return;
+    std::set<std::string> known;
+    for (const project_item& item : project_items) {
+        known.insert(item.key);
+        const auto change = [&](const std::string& what) {
+            reading.changes.push_back(format_text(_("%s, %s (%s): %s"), _("Project details"), _(item.label),
+                                                  item.key, what));
+            ++reading.substituted;
+        };
+        const auto again = repeated.find({project_group, item.key});
+        if (again != repeated.end())
+            change(format_text(_("given %s times; the last, \u201c%s\u201d, is read"),
+                               std::to_string(again->second.size()), again->second.back()));
+        GError* error = nullptr;
+        gchar* text = g_key_file_get_string(keys, project_group, item.key, &error);
+        if (error && error->code == G_KEY_FILE_ERROR_INVALID_VALUE) {
+            // A backslash that starts no escape: the text as written.
+            const std::string written = raw_value(keys, project_group, item.key).value_or("");
+            file.project.*item.text = written;
+            change(format_text(_("\u201c%s\u201d holds a backslash that starts no escape; it is read as "
+                                 "written"),
+                               written));
+        } else if (text) {
+            file.project.*item.text = text;
+        }
+        g_free(text);
+        if (error)
+            g_error_free(error);
+    }
+    for (const std::string& key : keys_of(keys, project_group)) {
+        if (known.count(key))
+            continue;
+        file.unknown.push_back({project_group, key, raw_value(keys, project_group, key.c_str()).value_or("")});
+        reading.changes.push_back(unknown_key(key, project_group));
+    }
+}
+
 // Says each key given more than once in a group that no page reads.
 void note_unknown_repeats(const repeats& repeated, const std::set<std::string>& pages, file_reading& reading)
 {
@@ -306,7 +349,8 @@ file_reading read_calculation_file(const std::string& path)
     }
     const repeats repeated = repeated_keys(text);
     calculation_file file;
-    std::set<std::string> known_groups = {version_group};
+    std::set<std::string> known_groups = {version_group, project_group};
+    read_project(keys.get(), repeated, file, reading);
     for_each_page([&](const auto& page) {
         known_groups.insert(page.key);
         read_page(keys.get(), page, repeated, file, reading);
@@ -377,6 +421,15 @@ std::map<std::string, std::string> unknown_lines(const calculation_file& file)
     return lines;
 }
 
+// A text as a key file writes it: line breaks, tabs and backslashes as
+// escapes, a space at the start kept.
+std::string escaped_text(const std::string& text)
+{
+    key_file keys(g_key_file_new());
+    g_key_file_set_string(keys.get(), project_group, "text", text.c_str());
+    return raw_value(keys.get(), project_group, "text").value_or("");
+}
+
 } // namespace
 
 // The file is the same in every language: its comments are in English.
@@ -394,7 +447,11 @@ std::string calculation_file_text(const calculation_file& file)
     if (!file.page.empty())
         text += std::string(page_key) + "=" + file.page + "\n";
     text += lines_of(version_group);
-    std::set<std::string> written = {version_group};
+    text += std::string("\n[") + project_group + "]\n";
+    for (const project_item& item : project_items)
+        text += comment(std::string(item.label)) + item.key + "=" + escaped_text(file.project.*item.text) + "\n";
+    text += lines_of(project_group);
+    std::set<std::string> written = {version_group, project_group};
     for_each_page([&](const auto& page) {
         written.insert(page.key);
         const auto& inputs = file.values.*page.inputs;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/calculation.h"
+#include "io/project_details.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ struct calculation_file {
     // The key of the page shown (wind, cumulation, industry, railway,
     // road); empty when the file names none.
     std::string page;
+    project_details project; // empty unless the file gives them
     std::vector<unknown_entry> unknown;
 };
 
