@@ -505,8 +505,14 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
 
 bool page_table::write_header(table_writer& out, bool labels) const
 {
+    out.text(labels ? _("Name") : "name");
+    write_header_cells(out, labels);
+    return out.end_record();
+}
+
+void page_table::write_header_cells(table_writer& out, bool labels) const
+{
     visit_page(page_index_, [&](const auto& page) {
-        out.text(labels ? _("Name") : "name");
         const auto heading = [&](const auto& field) {
             if (!labels)
                 return std::string(field.id);
@@ -524,19 +530,43 @@ bool page_table::write_header(table_writer& out, bool labels) const
                 out.text(heading(field));
         }
     });
-    return out.end_record();
 }
 
 bool page_table::write_row(table_writer& out, const table_row& row) const
 {
-    bool written = false;
-    visit_page(page_index_, [&](const auto& page) { written = write_row_on(page, out, row); });
-    return written;
+    out.text(row.name);
+    write_cells(out, row);
+    return out.end_record();
 }
 
-template <class Page> bool page_table::write_row_on(const Page& page, table_writer& out, const table_row& row) const
+void page_table::write_cells(table_writer& out, const table_row& row) const
 {
-    out.text(row.name);
+    visit_page(page_index_, [&](const auto& page) { write_cells_on(page, out, row); });
+}
+
+page_table page_table::whole_page(int page_index, const table_dialect& dialect)
+{
+    page_table table;
+    table.page_index_ = page_index;
+    table.dialect_ = dialect;
+    visit_page(page_index, [&](const auto& page) {
+        table.page_key_ = page.key;
+        table.field_count_ = page.field_count;
+    });
+    return table;
+}
+
+void page_table::row_of(const calculation& values, std::size_t field_count, table_row& row)
+{
+    row.blank = false;
+    row.usable = true;
+    row.values = values;
+    row.unused.assign(field_count, false);
+    row.problems.clear();
+}
+
+template <class Page> void page_table::write_cells_on(const Page& page, table_writer& out, const table_row& row) const
+{
     auto inputs = row.values.*page.inputs;
     using results_type = decltype(page.compute(inputs));
     std::optional<results_type> results;
@@ -575,7 +605,6 @@ template <class Page> bool page_table::write_row_on(const Page& page, table_writ
             out.number(number);
         }
     }
-    return out.end_record();
 }
 
 table_computation::table_computation(std::FILE* in, std::FILE* out, options chosen)
