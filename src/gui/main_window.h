@@ -72,6 +72,9 @@ public:
     void on_print();
     void on_export_pdf();
     void on_copy();
+    // File › Compute Table… (see gui/table_dialog.h), the calculation shown
+    // as the base.
+    void on_compute_table();
 
 private:
     void fit_to_screen();
