@@ -161,8 +161,10 @@ table_outcome run_table_in_window(Gtk::Window& parent, const std::string& table,
     progress.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
     box.show_all();
 
+    // The columns missing are listed after the rows' problems, which are
+    // what needs looking at.
     table_computation::state state = run.start();
-    take_said();
+    const std::vector<std::string> missing = run.said();
     // A slice of rows per turn of the main loop, so that the window stays
     // responsive and Cancel is heard.
     sigc::connection slices = Glib::signal_idle().connect([&] {
@@ -201,6 +203,11 @@ table_outcome run_table_in_window(Gtk::Window& parent, const std::string& table,
         return outcome;
     }
     outcome.how = table_outcome::done;
+    for (const std::string& line : missing)
+        if (outcome.problems.size() < listed_lines)
+            outcome.problems.push_back(line);
+        else
+            ++unlisted;
     show_summary(parent, table, outcome, unlisted);
     return outcome;
 }
@@ -249,8 +256,10 @@ table_outcome compute_table_in_window(Gtk::Window& parent, const calculation& ba
     grid.attach(note, 0, 2, 2, 3);
     choose.get_vbox()->pack_start(grid, true, true);
     choose.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    choose.add_button(_("_Compute\u2026"), Gtk::RESPONSE_OK);
+    Gtk::Button* compute = choose.add_button(_("C_ompute\u2026"), Gtk::RESPONSE_OK);
     choose.set_default_response(Gtk::RESPONSE_OK);
+    // Once a table is chosen, Enter computes it.
+    file.signal_file_set().connect([compute] { compute->grab_focus(); });
     grid.show_all();
     std::string table;
     while (table.empty()) {
