@@ -472,7 +472,7 @@ bool read_options(int& argc, char**& argv, options& chosen)
     context.set_description(_("Exit status of --results, --report and --table: 0 when every value of every "
                               "file or row was used as written; 2 when the output was written but some value "
                               "was replaced or a row's results are empty (each is said on standard error); 1 "
-                              "when a file or table was refused or nothing could be written."));
+                              "when a file was refused (or a table) or nothing could be written."));
     context.set_main_group(group);
     context.set_ignore_unknown_options(true);
     try {
