@@ -74,6 +74,8 @@ awk -F'\t' '
         printf "%-56s %10s %10s %-12s %6.3f %6s  %s\n", $1 ", " $2, $3, $4, $5, $6,
                t ? sprintf("%.2f", t) : "-", t ? (($6 <= t) ? "met" : "MISSED") : "(figure)"
     }' "$rows"
+# Tables of roads: their own rows, with their targets.
+bash "$top/bench/table.sh" "$build"
 cat "$build/instructions.log"
 python3 "$top/tools/startup_sections.py" --check "$build"
 echo "(callgrind profiles of the start-ups: $build/callgrind.startup.*)"

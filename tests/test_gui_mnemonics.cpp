@@ -59,6 +59,25 @@ TEST_F(Mnemonics, TabAndMenuKeysAreReservedAndFieldKeysUniquePerPage)
     }
 }
 
+// Within each menu of the menu bar, each item's key leads to that item
+// only.
+TEST_F(Mnemonics, MenuItemKeysUniquePerMenu)
+{
+    GList* menus = gtk_container_get_children(GTK_CONTAINER(widget<Gtk::MenuBar>("menubar")->gobj()));
+    int checked = 0;
+    for (GList* it = menus; it; it = it->next) {
+        GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(it->data));
+        ASSERT_NE(submenu, nullptr);
+        std::map<guint, std::string> seen;
+        std::string clashes;
+        collect(submenu, seen, clashes);
+        EXPECT_EQ(clashes, "") << gtk_menu_item_get_label(GTK_MENU_ITEM(it->data));
+        ++checked;
+    }
+    g_list_free(menus);
+    EXPECT_EQ(checked, 3) << "File, Edit and Help";
+}
+
 } // namespace
 
 namespace {

@@ -461,18 +461,21 @@ TEST(RoadTable, SharesThatDoNotAddUpAreSaid)
     const std::string header = "daily_vehicles,hour_share_day,hour_share_evening,hour_share_night,share_mb,"
                                "share_vans,share_truck,share_car_day,share_car_evening,share_car_night\n";
     // Row 2: the night's shares add up to 98; row 3: the hour shares give
-    // 12 × 6 + 4 × 3 + 8 × 1 = 92 % of the day.
+    // 12 × 6 + 4 × 3 + 8 × 1 = 92 % of the day; row 4: hour shares of a
+    // seventh of a day's twelfth and so on, written with four decimals,
+    // give 100.0008 %, which is taken as adding up.
     const computed run = compute(header + "10000,6.25,3.125,1.5625,0,0,0,100,100,98\n"
-                                          "10000,6,3,1,0,0,0,100,100,100\n");
+                                          "10000,6,3,1,0,0,0,100,100,100\n"
+                                          "14000,7.1429,2.1429,0.7143,0,0,0,100,100,100\n");
     ASSERT_EQ(run.state, table_computation::state::done) << run.refusal;
-    EXPECT_EQ(run.rows, 2);
+    EXPECT_EQ(run.rows, 3);
     EXPECT_EQ(run.problem_rows, 2);
     EXPECT_EQ(run.unusable_rows, 0);
     EXPECT_TRUE(run.said_line("row 2: the class shares of the night add up to 98 %, not 100 %"));
     EXPECT_TRUE(run.said_line("row 3: the hour shares give 92 % of the daily vehicles (12 day, 4 evening and 8 "
                               "night hours), not 100 %"));
     const auto rows = run.rows_by_key();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].at("car_day"), "625");
     EXPECT_EQ(rows[0].at("car_night"), "153"); // 156.25 × 98 %
     EXPECT_NE(rows[0].at("rt_total_etmaal"), "");

@@ -152,7 +152,7 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     const std::string dir = program_folder();
     const run_result help = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60, {"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    for (const char* named : {"--results", "--version", "FILE", "--strict", "--csv-locale", "0 when every value",
+    for (const char* named : {"--results", "--version", "FILE", "--strict", "--csv-locale", "--table", "--wide", "0 when every value",
                               "2 when the output was written", "1 when a file was refused"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named << " in " << help.out;
     const run_result version = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60, {"--version"});

@@ -2,6 +2,7 @@
 
 #include "gui/number_field.h"
 #include "gui/project_dialog.h"
+#include "gui/table_dialog.h"
 #include "gui/user_guide.h"
 #include "report/report_graphs.h"
 
@@ -861,6 +862,13 @@ void main_window::on_print()
     } catch (const Glib::Error& error) {
         show_error(_("Could not print"), error.what());
     }
+}
+
+void main_window::on_compute_table()
+{
+    commit_typing();
+    compute_table_in_window(*window_, read_calculation(), display_name(), notebook_->get_current_page(),
+                            folder_for_files());
 }
 
 void main_window::on_export_pdf()

@@ -89,6 +89,9 @@ public:
     // puts back the field's value before editing first.
     void on_undo();
     void on_redo();
+    // File › Compute Table… (see gui/table_dialog.h), the calculation shown
+    // as the base.
+    void on_compute_table();
 
 private:
     void fit_to_screen();

@@ -18,7 +18,8 @@
     ITEM(menu_print, on_print) ITEM(menu_export_pdf, on_export_pdf)            \
     ITEM(menu_properties, on_properties)                                       \
     ITEM(menu_quit, on_quit) ITEM(menu_undo, on_undo) ITEM(menu_redo, on_redo) \
-    ITEM(menu_copy, on_copy) ITEM(menu_guide, on_guide) ITEM(menu_about, on_about)
+    ITEM(menu_copy, on_copy) ITEM(menu_guide, on_guide)                        \
+    ITEM(menu_about, on_about) ITEM(menu_compute_table, on_compute_table)
 
 // Every widget the program needs, checked without touching the toolkit's
 // log: an empty string when all are present with a fitting class,

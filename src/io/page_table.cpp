@@ -16,6 +16,11 @@
 
 namespace {
 
+// Shares that add up to 100 within this (in percent) are taken as adding
+// up: a spreadsheet's shares written with four decimals do, one decimal
+// less may not.
+constexpr double share_tolerance = 0.01;
+
 // The road's vehicle classes and periods as the page's keys name them, and
 // the hours of each period.
 constexpr const char* class_keys[] = {"mb", "car", "vans", "truck"};
@@ -489,14 +494,14 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
             N_("the class shares of the evening add up to %s %%, not 100 %%"),
             N_("the class shares of the night add up to %s %%, not 100 %%"),
         };
-        if (period_read && std::fabs(sum - 100) > 1e-9)
+        if (period_read && std::fabs(sum - 100) > share_tolerance)
             row.problems.push_back(row_problem(row.number, format_text(_(sums[p]), shown(sum))));
         shares_read = shares_read && period_read;
     }
     double hours = 0;
     for (int p = 0; p < road_noise::periods; ++p)
         hours += period_hours[p] * hour[p];
-    if (shares_read && std::fabs(hours - 100) > 1e-9)
+    if (shares_read && std::fabs(hours - 100) > share_tolerance)
         row.problems.push_back(row_problem(
             row.number, format_text(_("the hour shares give %s %% of the daily vehicles (12 day, 4 evening and 8 "
                                       "night hours), not 100 %%"),
@@ -505,8 +510,14 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
 
 bool page_table::write_header(table_writer& out, bool labels) const
 {
+    out.text(labels ? _("Name") : "name");
+    write_header_cells(out, labels);
+    return out.end_record();
+}
+
+void page_table::write_header_cells(table_writer& out, bool labels) const
+{
     visit_page(page_index_, [&](const auto& page) {
-        out.text(labels ? _("Name") : "name");
         const auto heading = [&](const auto& field) {
             if (!labels)
                 return std::string(field.id);
@@ -524,19 +535,43 @@ bool page_table::write_header(table_writer& out, bool labels) const
                 out.text(heading(field));
         }
     });
-    return out.end_record();
 }
 
 bool page_table::write_row(table_writer& out, const table_row& row) const
 {
-    bool written = false;
-    visit_page(page_index_, [&](const auto& page) { written = write_row_on(page, out, row); });
-    return written;
+    out.text(row.name);
+    write_cells(out, row);
+    return out.end_record();
 }
 
-template <class Page> bool page_table::write_row_on(const Page& page, table_writer& out, const table_row& row) const
+void page_table::write_cells(table_writer& out, const table_row& row) const
 {
-    out.text(row.name);
+    visit_page(page_index_, [&](const auto& page) { write_cells_on(page, out, row); });
+}
+
+page_table page_table::whole_page(int page_index, const table_dialect& dialect)
+{
+    page_table table;
+    table.page_index_ = page_index;
+    table.dialect_ = dialect;
+    visit_page(page_index, [&](const auto& page) {
+        table.page_key_ = page.key;
+        table.field_count_ = page.field_count;
+    });
+    return table;
+}
+
+void page_table::row_of(const calculation& values, std::size_t field_count, table_row& row)
+{
+    row.blank = false;
+    row.usable = true;
+    row.values = values;
+    row.unused.assign(field_count, false);
+    row.problems.clear();
+}
+
+template <class Page> void page_table::write_cells_on(const Page& page, table_writer& out, const table_row& row) const
+{
     auto inputs = row.values.*page.inputs;
     using results_type = decltype(page.compute(inputs));
     std::optional<results_type> results;
@@ -575,7 +610,6 @@ template <class Page> bool page_table::write_row_on(const Page& page, table_writ
             out.number(number);
         }
     }
-    return out.end_record();
 }
 
 table_computation::table_computation(std::FILE* in, std::FILE* out, options chosen)

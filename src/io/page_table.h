@@ -76,6 +76,18 @@ public:
     // has its results empty.
     bool write_row(table_writer& out, const table_row& row) const;
 
+    // The same cells without the name and the line end, for a record that
+    // joins several pages.
+    void write_header_cells(table_writer& out, bool labels) const;
+    void write_cells(table_writer& out, const table_row& row) const;
+
+    // The columns of every input of a page: a calculation's values as a row
+    // (see row_of).
+    static page_table whole_page(int page_index, const table_dialect& dialect);
+    // A row of a whole calculation's values, used as they are.
+    static void row_of(const calculation& values, std::size_t field_count, table_row& row);
+    std::size_t field_count() const { return field_count_; }
+
     const std::string& page_key() const { return page_key_; }
     bool traffic_model() const { return model_; }
 
@@ -92,7 +104,7 @@ private:
     };
 
     template <class Page> void read_row_on(const Page& page, const std::vector<std::string>& cells, table_row& row) const;
-    template <class Page> bool write_row_on(const Page& page, table_writer& out, const table_row& row) const;
+    template <class Page> void write_cells_on(const Page& page, table_writer& out, const table_row& row) const;
 
     int page_index_ = -1;
     std::string page_key_;
