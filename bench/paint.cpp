@@ -110,7 +110,7 @@ void paint_now()
 {
     settle();
     gdk_window_process_all_updates();
-    sync_display_and_graphs();
+    gdk_display_sync(gdk_display_get_default());
     settle();
 }
 

@@ -8,9 +8,7 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 // Where the pointer is over a graph, in the graph's units from its top left
@@ -56,74 +54,13 @@ struct graph_mark {
     graph_rectangle label{}; // on a distance graph, where its label was written
 };
 
-struct graph_memory;
-
-// What a graph shown in a window keeps from one drawing to the next, for
-// drawings on one surface that holds the last of them (a window): its texts
-// laid out;
-// the parts that stay while the graph's size, axes and names stay (its
-// background, level bands, grid, axes with their figures and titles,
-// legend), drawn once into a surface of their own like the one drawn on (on
-// a window, one that the display keeps) and laid under every drawing after;
-// and what it drew over them, so that a drawing draws anew
-// only where that differs (where a curve, a marker, a figure or the readout
-// has gone, come or changed). Most changes of a page move only a curve or a
-// marker; drawing all of the graph again each time would cost many times as
-// much. One per graph.
-class graph_cache {
-public:
-    graph_cache();
-    ~graph_cache();
-    graph_cache(const graph_cache&) = delete;
-    graph_cache& operator=(const graph_cache&) = delete;
-
-    // How many times the parts that stay were drawn.
-    unsigned grounds_drawn() const;
-    // What the last drawing drew anew, within the graph: all of it when
-    // nothing was kept. What the screen has to be given again.
-    const std::vector<graph_rectangle>& changed() const;
-    // Lets go of what is kept: the next drawing draws all of the graph (on
-    // another surface, say).
-    void forget();
-    // The surface drawn on lost what was drawn in this rectangle (a window
-    // uncovered): the next drawing draws it again.
-    void lost(const graph_rectangle& where);
-
-    // Called while a drawing that draws things of the scene (markers,
-    // figures) over a change of what lies below them has laid that on the
-    // surface and has those still to draw: a window hands what is drawn so
-    // far to the display here, which then draws it while the rest is made,
-    // and is at work when the rest comes. Nothing by default.
-    void when_laid(std::function<void()> hand_over);
-    const std::function<void()>& laid() const { return laid_; }
-
-    // The graph's memory, for the drawing.
-    graph_memory& memory();
-
-private:
-    std::unique_ptr<graph_memory> memory_;
-    std::function<void()> laid_;
-};
-
 // ---- Levels against distance -----------------------------------------------
-
-// Appends the bytes of a value (a number, a pointer, or a struct of numbers
-// without padding) to a key: equal values append equal bytes.
-template <class Value> void append_bytes(std::string& key, const Value& value)
-{
-    static_assert(std::is_trivially_copyable_v<Value>, "a value held in its bytes alone");
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
 
 struct distance_curve {
     std::string name; // in the legend
     graph_colour colour;
     const char* format; // of its levels, as the page's results write them
     std::function<double(double)> level_at; // the level at a distance in metres
-    // All that the levels depend on besides the distance, as bytes: a kept
-    // graph samples a curve again only when these or the distances sampled
-    // changed (see append_bytes). Empty: sampled at every drawing.
-    std::string depends_on{};
 };
 
 // A horizontal line at a level (a background level, a wanted level).
@@ -172,11 +109,10 @@ struct distance_graph {
 // distance there and each curve's level. Returns the figures written at
 // the markers. Nothing outside the rectangle is touched; any level or
 // distance, infinite or not a number included, draws what can be drawn.
-// With a cache, the drawing draws only what differs from the drawing before
-// on the same surface (see graph_cache).
+// The curves are drawn in the order listed, the last on top.
 std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
                                             const distance_graph& graph, const graph_look& look,
-                                            const graph_pointer* pointer, graph_cache* cache = nullptr);
+                                            const graph_pointer* pointer);
 
 // ---- Bars of levels ---------------------------------------------------------
 
@@ -203,10 +139,9 @@ struct bar_graph {
 // Draws the bars from top to bottom with a linear level axis, each bar's
 // level at its end and its share beside it; with a pointer over the axes, a
 // readout of the level there and of the bar it points at. Returns the
-// figures written. With a cache, as draw_distance_graph.
+// figures written.
 std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height, const bar_graph& graph,
-                                       const graph_look& look, const graph_pointer* pointer,
-                                       graph_cache* cache = nullptr);
+                                       const graph_look& look, const graph_pointer* pointer);
 
 // ---- Pieces, for the tests --------------------------------------------------
 
@@ -215,19 +150,6 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
 // not a number. Infinite ends are taken as far beyond the rectangle.
 bool clip_segment(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
                   double bottom);
-
-// Adds to the path the outline of the line through the points (x, y pairs)
-// widened to `width`: its left side forward and its right side back, its
-// corners mitred and its ends squared; where it turns by more than 120
-// degrees, one such shape ends and the next begins, overlapping it. Filled
-// (with the nonzero rule), it looks like the line stroked and costs Cairo and
-// the display far less: a stroke becomes shapes for every segment and every
-// join, laid over one another, where this is one shape.
-void add_widened_line(cairo_t* cr, const double* xy, std::size_t numbers, double width);
-inline void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width)
-{
-    add_widened_line(cr, xy.data(), xy.size(), width);
-}
 
 // The distance axis (m): from 1 to 2,000 m, widened to take in the given
 // distances (those from 1 mm to 10,000 km; others stay off the axis).
