@@ -383,7 +383,7 @@ TEST(PageGraphs, TheLastCurveListedLiesOnTop)
     };
     EXPECT_EQ(on_top(), 4) << "as listed";
     in.wt_electricalpower += 1000;
-    on_top();
+    draw_wind_graph(c.cr(), width, height, in, wind::compute(in), nullptr);
     in.wt_electricalpower -= 1000;
     EXPECT_EQ(on_top(), 4) << "section 3 moved and back";
 }

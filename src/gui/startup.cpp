@@ -166,13 +166,19 @@ void set_window_icon(Gtk::Window& window)
         window.set_icon_name("noisecalc");
         return;
     }
-    // Not installed in the icon theme: the picture beside the program, as
-    // installed or in the source tree.
-    for (const char* path : {"../icons/hicolor/scalable/apps/noisecalc.svg", "data/noisecalc.svg"}) {
-        if (!Glib::file_test(path, Glib::FILE_TEST_IS_REGULAR))
+    // Not in the icon theme: the picture beside the program (in a build),
+    // or the one installed beside the program's data (the folder it runs
+    // in, under a prefix that the icon theme does not search).
+    std::string beside;
+    if (gchar* program = g_file_read_link("/proc/self/exe", nullptr)) {
+        beside = Glib::build_filename(Glib::path_get_dirname(program), "noisecalc.png");
+        g_free(program);
+    }
+    for (const std::string& path : {beside, std::string("../icons/hicolor/48x48/apps/noisecalc.png")}) {
+        if (path.empty() || !Glib::file_test(path, Glib::FILE_TEST_IS_REGULAR))
             continue;
         try {
-            window.set_icon(Gdk::Pixbuf::create_from_file(path, 48, 48));
+            window.set_icon(Gdk::Pixbuf::create_from_file(path));
             return;
         } catch (const Glib::Error&) {
             // A picture that cannot be read leaves the window without one.
