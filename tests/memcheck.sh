@@ -21,13 +21,19 @@ cp "$source_dir/config/gtkrc_tzr" "$dir/config/"
 cd "$dir"
 export GTK_MODULES=$probe G_SLICE=always-malloc G_DEBUG=gc-friendly
 
+# Lost memory is an error of a run, except where runs are compared (the
+# question whether to save the changes, answered at the close, leaves some
+# of the toolkit's memory lost, the same in every run).
+leak_errors=definite,indirect
+[ "$mode" = --growth ] && leak_errors=none
+
 # One run under memcheck, its log as $dir/$1.log; the rest are its settings.
 run() {
     local name=$1
     shift
     local status=0
-    env "$@" valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
-        --errors-for-leak-kinds=definite,indirect --error-exitcode=99 \
+    env "$@" valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \
+        --errors-for-leak-kinds=$leak_errors --error-exitcode=99 \
         --suppressions="$source_dir/tests/valgrind.supp" --log-file="$dir/$name.log" \
         "$binary" > "$dir/$name.out" || status=$?
     grep -q '^shown$' "$dir/$name.out" || { echo "$name: the window was not shown"; status=1; }

@@ -87,8 +87,22 @@ void print_texts(GtkWidget* window)
 
 gboolean look(gpointer);
 
+// Answers the question whether to save the changes, which closing the
+// window asks after changes: closed without saving.
+gboolean close_without_saving(gpointer)
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* it = windows; it; it = it->next)
+        if (GTK_IS_DIALOG(it->data) && gtk_widget_get_mapped(GTK_WIDGET(it->data)))
+            gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_NO);
+    g_list_free(windows);
+    return TRUE; // until the program ends
+}
+
 void close_window(GtkWidget* window)
 {
+    if (std::getenv("NC_PROBE_CHANGES"))
+        g_timeout_add(50, close_without_saving, nullptr);
     GdkEvent* event = gdk_event_new(GDK_DELETE);
     event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
     event->any.send_event = TRUE;

@@ -5,6 +5,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <initializer_list>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -385,9 +388,9 @@ struct plot_map {
 };
 
 // The number of samples of a curve across a plot this wide: a point every
-// fourteen pixels or so draws the smooth curves of the pages without
+// twenty-four pixels or so draws the smooth curves of the pages without
 // visible corners, and each point costs a join in Cairo's stroke.
-std::size_t samples_for(double width) { return static_cast<std::size_t>(clamp(width / 14, 24, 150)); }
+std::size_t samples_for(double width) { return static_cast<std::size_t>(clamp(width / 24, 24, 150)); }
 
 // The distances at which the curves are sampled: evenly on the logarithmic
 // axis, and nowhere else, so that moving a marker leaves the curves as they
@@ -637,7 +640,65 @@ distance_range distance_axis(const std::vector<double>& marked)
     return axis;
 }
 
+graph_background::~graph_background() { forget(); }
+
+void graph_background::forget()
+{
+    if (picture_)
+        cairo_surface_destroy(picture_);
+    picture_ = nullptr;
+    key_.clear();
+}
+
+cairo_t* graph_background::begin(cairo_t* cr, double width, double height)
+{
+    forget();
+    picture_ = cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR,
+                                            static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    key_.clear();
+    return cairo_create(picture_);
+}
+
+void graph_background::end(cairo_t* on, const std::string& key)
+{
+    const bool made = cairo_status(on) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(on);
+    if (made && cairo_surface_status(picture_) == CAIRO_STATUS_SUCCESS) {
+        key_ = key;
+        return;
+    }
+    cairo_surface_destroy(picture_);
+    picture_ = nullptr;
+}
+
+void graph_background::paint(cairo_t* cr)
+{
+    cairo_set_source_surface(cr, picture_, 0, 0);
+    cairo_paint(cr);
+}
+
 namespace {
+
+// Numbers appended to a key as text that tells each of them apart.
+void append_numbers(std::string& key, std::initializer_list<double> numbers)
+{
+    char text[32];
+    for (double v : numbers) {
+        std::snprintf(text, sizeof text, "%a|", v);
+        key += text;
+    }
+}
+
+// What a background depends on besides the graph's own: the look of its
+// text, the decimal point of its figures and its size.
+std::string look_key(const graph_look& look, double width, double height)
+{
+    std::string key = look.font + "|" + std::localeconv()->decimal_point + "|";
+    const unsigned long options = look.font_options ? cairo_font_options_hash(look.font_options) : 0UL;
+    key += std::to_string(options) + "|";
+    append_numbers(key, {look.resolution, width, height});
+    return key;
+}
 
 // Where everything of a distance graph goes.
 struct distance_layout {
@@ -793,7 +854,7 @@ void draw_bar_ground(cairo_t* cr, text_writer& text, const bar_graph& graph, con
 
 std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
                                             const distance_graph& graph, const graph_look& look,
-                                            const graph_pointer* pointer)
+                                            const graph_pointer* pointer, graph_background* background)
 {
     std::vector<graph_mark> marks;
     if (!usable_size(width, height))
@@ -862,7 +923,24 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
                   range.upper};
     const plot_map& map = layout.map;
     const box& plot = map.area;
-    draw_distance_ground(cr, text, graph, layout);
+    const auto ground = [&](cairo_t* on) {
+        text_writer writer(on, look);
+        draw_distance_ground(on, writer, graph, layout);
+    };
+    if (background) {
+        std::string key = look_key(look, width, height) + graph.distance_title + "|" + graph.level_title + "|" +
+                          (graph.band_colour ? "bands|" : "|");
+        append_numbers(key, {graph.page.red, graph.page.green, graph.page.blue, graph.plot.red, graph.plot.green,
+                             graph.plot.blue, layout.axis.lower, layout.axis.upper, range.lower, range.upper,
+                             range.step, left, right, top, bottom});
+        for (const legend_entry& e : layout.entries) {
+            key += e.name + (e.dashed ? "|-|" : "|");
+            append_numbers(key, {e.colour.red, e.colour.green, e.colour.blue});
+        }
+        background->lay(cr, width, height, key, ground);
+    } else {
+        ground(cr);
+    }
 
     // Within the plot: the level lines, then the curves in the order listed.
     cairo_save(cr);
@@ -875,6 +953,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     }
     cairo_set_line_width(cr, 2.5);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (std::size_t c = 0; c < graph.curves.size(); ++c) {
         // Broken where a level is not a number.
@@ -1015,7 +1094,8 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
 }
 
 std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height, const bar_graph& graph,
-                                       const graph_look& look, const graph_pointer* pointer)
+                                       const graph_look& look, const graph_pointer* pointer,
+                                       graph_background* background)
 {
     std::vector<graph_mark> marks;
     if (!usable_size(width, height))
@@ -1060,7 +1140,22 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
     layout.row = layout.plot.height / static_cast<double>(graph.bars.size());
     const box& plot = layout.plot;
     const double row = layout.row;
-    draw_bar_ground(cr, text, graph, layout);
+    const auto ground = [&](cairo_t* on) {
+        text_writer writer(on, look);
+        draw_bar_ground(on, writer, graph, layout);
+    };
+    if (background) {
+        std::string key = look_key(look, width, height) + graph.level_title + "|" + graph.share_title + "|";
+        append_numbers(key, {graph.page.red, graph.page.green, graph.page.blue, graph.plot.red, graph.plot.green,
+                             graph.plot.blue, graph.share_colour.red, graph.share_colour.green,
+                             graph.share_colour.blue, layout.range.lower, layout.range.upper, layout.range.step,
+                             left, right, top, bottom});
+        for (const level_bar& b : graph.bars)
+            key += b.name + "|";
+        background->lay(cr, width, height, key, ground);
+    } else {
+        ground(cr);
+    }
 
     const double thickness = std::round(std::min(row * 0.7, 3 * line));
     const double zero = bar_x(layout, std::max(layout.range.lower, 0.0));

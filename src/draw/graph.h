@@ -54,6 +54,44 @@ struct graph_mark {
     graph_rectangle label{}; // on a distance graph, where its label was written
 };
 
+// The one picture that a graph shown in a window keeps from one drawing to
+// the next: its background (the page's colour, the plot with its level
+// bands and grid, the axes with their figures and titles, the legend),
+// which does not follow the figures. Made again, on a surface like the one
+// drawn on, when the size, the axes' ranges, the names or the look change;
+// every drawing lays it down and draws the rest over it.
+class graph_background {
+public:
+    graph_background() = default;
+    ~graph_background();
+    graph_background(const graph_background&) = delete;
+    graph_background& operator=(const graph_background&) = delete;
+
+    // Lays the picture on `cr` when it was made for `key`; otherwise makes
+    // it with `draw` (given a context on a new picture) and lays it.
+    template <class Draw> void lay(cairo_t* cr, double width, double height, const std::string& key, Draw draw)
+    {
+        if (!picture_ || key != key_) {
+            cairo_t* on = begin(cr, width, height);
+            draw(on);
+            end(on, key);
+        }
+        if (picture_)
+            paint(cr);
+    }
+
+    // Lets go of the picture (its surface going away).
+    void forget();
+
+private:
+    cairo_t* begin(cairo_t* cr, double width, double height);
+    void end(cairo_t* on, const std::string& key);
+    void paint(cairo_t* cr);
+
+    cairo_surface_t* picture_ = nullptr;
+    std::string key_;
+};
+
 // ---- Levels against distance -----------------------------------------------
 
 struct distance_curve {
@@ -109,10 +147,12 @@ struct distance_graph {
 // distance there and each curve's level. Returns the figures written at
 // the markers. Nothing outside the rectangle is touched; any level or
 // distance, infinite or not a number included, draws what can be drawn.
-// The curves are drawn in the order listed, the last on top.
+// The curves are drawn in the order listed, the last on top. With a
+// background, its picture is laid rather than drawn when it was made for
+// this size, these axes and this look.
 std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
                                             const distance_graph& graph, const graph_look& look,
-                                            const graph_pointer* pointer);
+                                            const graph_pointer* pointer, graph_background* background = nullptr);
 
 // ---- Bars of levels ---------------------------------------------------------
 
@@ -139,9 +179,10 @@ struct bar_graph {
 // Draws the bars from top to bottom with a linear level axis, each bar's
 // level at its end and its share beside it; with a pointer over the axes, a
 // readout of the level there and of the bar it points at. Returns the
-// figures written.
+// figures written. With a background, as draw_distance_graph.
 std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height, const bar_graph& graph,
-                                       const graph_look& look, const graph_pointer* pointer);
+                                       const graph_look& look, const graph_pointer* pointer,
+                                       graph_background* background = nullptr);
 
 // ---- Pieces, for the tests --------------------------------------------------
 

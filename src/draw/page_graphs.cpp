@@ -221,35 +221,37 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
 
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
                                         const wind::results& out, const graph_pointer* pointer,
-                                        const graph_look& look)
+                                        const graph_look& look, graph_background* background)
 {
-    return draw_distance_graph(cr, width, height, wind_graph(in, out), look, pointer);
+    return draw_distance_graph(cr, width, height, wind_graph(in, out), look, pointer, background);
 }
 
 std::vector<graph_mark> draw_cumulation_graph(cairo_t* cr, double width, double height, const cum::inputs& in,
                                               const cum::results& out, const graph_pointer* pointer,
-                                              const graph_look& look)
+                                              const graph_look& look, graph_background* background)
 {
-    return draw_bar_graph(cr, width, height, cumulation_graph(in, out), look, pointer);
+    return draw_bar_graph(cr, width, height, cumulation_graph(in, out), look, pointer, background);
 }
 
 std::vector<graph_mark> draw_industry_graph(cairo_t* cr, double width, double height,
                                             const industrial::inputs& in, const industrial::results& out,
-                                            const graph_pointer* pointer, const graph_look& look)
+                                            const graph_pointer* pointer, const graph_look& look,
+                                            graph_background* background)
 {
-    return draw_distance_graph(cr, width, height, industry_graph(in, out), look, pointer);
+    return draw_distance_graph(cr, width, height, industry_graph(in, out), look, pointer, background);
 }
 
 std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double height, const rail::inputs& in,
                                            const rail::results& out, const graph_pointer* pointer,
-                                           const graph_look& look)
+                                           const graph_look& look, graph_background* background)
 {
-    return draw_distance_graph(cr, width, height, railway_graph(in, out), look, pointer);
+    return draw_distance_graph(cr, width, height, railway_graph(in, out), look, pointer, background);
 }
 
 std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
                                         const road_noise::memory& kept, const road_noise::results& out,
-                                        const graph_pointer* pointer, const graph_look& look)
+                                        const graph_pointer* pointer, const graph_look& look,
+                                            graph_background* background)
 {
-    return draw_distance_graph(cr, width, height, road_graph(in, kept, out), look, pointer);
+    return draw_distance_graph(cr, width, height, road_graph(in, kept, out), look, pointer, background);
 }

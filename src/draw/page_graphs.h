@@ -5,7 +5,8 @@
 // Where a curve meets a marked distance it takes the page's own formula
 // with the page's own inputs, so the figure written there is the one the
 // page's result shows; the figures written are returned, each with the ID of
-// that result.
+// that result. A background given keeps the picture of the graph's
+// background from one drawing to the next (see graph_background).
 #pragma once
 
 #include "core/cumulation.h"
@@ -37,16 +38,21 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
                           const road_noise::results& out);
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
                                         const wind::results& out, const graph_pointer* pointer,
-                                        const graph_look& look = graph_look{});
+                                        const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);
 std::vector<graph_mark> draw_cumulation_graph(cairo_t* cr, double width, double height, const cum::inputs& in,
                                               const cum::results& out, const graph_pointer* pointer,
-                                              const graph_look& look = graph_look{});
+                                              const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);
 std::vector<graph_mark> draw_industry_graph(cairo_t* cr, double width, double height,
                                             const industrial::inputs& in, const industrial::results& out,
-                                            const graph_pointer* pointer, const graph_look& look = graph_look{});
+                                            const graph_pointer* pointer, const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);
 std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double height, const rail::inputs& in,
                                            const rail::results& out, const graph_pointer* pointer,
-                                           const graph_look& look = graph_look{});
+                                           const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);
 std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
                                         const road_noise::memory& kept, const road_noise::results& out,
-                                        const graph_pointer* pointer, const graph_look& look = graph_look{});
+                                        const graph_pointer* pointer, const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);

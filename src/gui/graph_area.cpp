@@ -9,10 +9,21 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
         return;
     paint_ = std::move(paint);
     area_->add_events(Gdk::POINTER_MOTION_MASK | Gdk::POINTER_MOTION_HINT_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    // Each drawing covers all of the area, its background first: neither a
+    // cleared window nor the toolkit's buffer for the exposure is needed.
+    area_->set_double_buffered(false);
     // The area has a window of its own at the display from its realisation
     // on, so that the first move of the pointer over it is reported in the
     // area's own coordinates, as every move after it.
-    area_->signal_realize().connect([this] { gdk_window_ensure_native(area_->get_window()->gobj()); }, true);
+    area_->signal_realize().connect(
+        [this] {
+            GdkWindow* window = area_->get_window()->gobj();
+            gdk_window_set_back_pixmap(window, nullptr, FALSE);
+            gdk_window_ensure_native(window);
+        },
+        true);
+    // The picture of the background lies on the display of the area's window.
+    area_->signal_unrealize().connect([this] { background_.forget(); }, false);
     area_->signal_expose_event().connect(sigc::mem_fun(*this, &graph_area::on_expose));
     area_->signal_motion_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_motion));
     area_->signal_leave_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_leave));
@@ -34,10 +45,10 @@ graph_look graph_area::look() const
     return look;
 }
 
-std::vector<graph_mark> graph_area::draw(cairo_t* cr)
+std::vector<graph_mark> graph_area::draw(cairo_t* cr, graph_background* background)
 {
     const Gtk::Allocation size = area_->get_allocation();
-    return paint_(cr, size.get_width(), size.get_height(), pointer_ ? &*pointer_ : nullptr, look());
+    return paint_(cr, size.get_width(), size.get_height(), pointer_ ? &*pointer_ : nullptr, look(), background);
 }
 
 bool graph_area::on_expose(GdkEventExpose* event)
@@ -45,7 +56,7 @@ bool graph_area::on_expose(GdkEventExpose* event)
     Cairo::RefPtr<Cairo::Context> cr = area_->get_window()->create_cairo_context();
     cr->rectangle(event->area.x, event->area.y, event->area.width, event->area.height);
     cr->clip();
-    draw(cr->cobj());
+    draw(cr->cobj(), &background_);
     return true;
 }
 

@@ -26,10 +26,11 @@ public:
     graph_area& operator=(const graph_area&) = delete;
 
     // The drawing of the page's graph as the page is now: into a context at
-    // a size, with the pointer there or none, in a look; the figures
-    // written.
-    using painter = std::function<std::vector<graph_mark>(cairo_t* cr, double width, double height,
-                                                          const graph_pointer* pointer, const graph_look& look)>;
+    // a size, with the pointer there or none, in a look, with the picture of
+    // its background kept or none; the figures written.
+    using painter =
+        std::function<std::vector<graph_mark>(cairo_t* cr, double width, double height, const graph_pointer* pointer,
+                                              const graph_look& look, graph_background* background)>;
 
     // Draws into the drawing area `id` of the description with `paint`.
     void attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint);
@@ -40,7 +41,9 @@ public:
     template <class Draw, class... Kept> static painter of_page(Draw draw, const Kept&... kept)
     {
         return [draw, &kept...](cairo_t* cr, double width, double height, const graph_pointer* pointer,
-                                const graph_look& look) { return draw(cr, width, height, kept..., pointer, look); };
+                                const graph_look& look, graph_background* background) {
+            return draw(cr, width, height, kept..., pointer, look, background);
+        };
     }
 
     // The page has changed: the graph is drawn again when the window next
@@ -50,9 +53,10 @@ public:
     Gtk::DrawingArea* area() const { return area_; }
 
     // Draws the graph as the area shows it (its size, the pointer, the
-    // window's text) into a context; what each exposure of the area does.
-    // Returns the figures written.
-    std::vector<graph_mark> draw(cairo_t* cr);
+    // window's text) into a context, with the picture of its background
+    // kept when given (see graph_background); what each exposure of the
+    // area does. Returns the figures written.
+    std::vector<graph_mark> draw(cairo_t* cr, graph_background* background = nullptr);
     // The look of the window's text: its font, resolution, antialiasing and
     // hinting.
     graph_look look() const;
@@ -65,4 +69,6 @@ private:
     Gtk::DrawingArea* area_ = nullptr;
     painter paint_;
     std::optional<graph_pointer> pointer_;
+    // The picture of the graph's background, on the display.
+    graph_background background_;
 };
