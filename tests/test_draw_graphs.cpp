@@ -153,6 +153,50 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
     }
 }
 
+// A figure that is not a number, of either sign, is written "nan", with no
+// arrow beside it; a figure beyond the axes has its arrow.
+TEST(PageGraphs, NotANumberIsWrittenNanWithoutArrow)
+{
+    const double minus_nan = -nan_value;
+    ASSERT_TRUE(std::signbit(minus_nan));
+    distance_graph g;
+    g.curves.push_back({"nan", {0, 0, 0.5}, "%.1f", [minus_nan](double) { return minus_nan; }});
+    g.curves.push_back({"high", {0.5, 0, 0}, "%.1f", [](double d) { return d > 10 ? 1e9 : 50.0; }});
+    g.lines.push_back({"line", {0, 0.5, 0}, 40});
+    distance_marker beyond;
+    beyond.distance = 100;
+    beyond.levels = {{0, "nan_level"}, {1, "high_level"}};
+    g.markers.push_back(beyond);
+    distance_marker nowhere;
+    nowhere.distance = minus_nan;
+    nowhere.on_line = 0;
+    nowhere.distance_result = "nan_distance";
+    g.markers.push_back(nowhere);
+    canvas c(480, 300);
+    const std::vector<graph_mark> marks = draw_distance_graph(c.cr(), 480, 300, g, graph_look{}, nullptr);
+    ASSERT_EQ(marks.size(), 3u);
+    const std::string arrows[] = {"\u25b2", "\u25bc", "\u25c0", "\u25b6"};
+    for (const graph_mark& m : marks) {
+        EXPECT_EQ(m.text.find("-nan"), std::string::npos) << m.result << ": " << m.text;
+        EXPECT_EQ(m.words.find("-nan"), std::string::npos) << m.result << ": " << m.words;
+        const bool arrow = std::any_of(std::begin(arrows), std::end(arrows),
+                                       [&](const std::string& a) { return m.words.find(a) != std::string::npos; });
+        EXPECT_EQ(arrow, m.result == "high_level") << m.result << ": " << m.words;
+    }
+    EXPECT_EQ(marks[0].text, "nan");
+    EXPECT_EQ(marks[2].text, "nan");
+
+    bar_graph bars;
+    bars.bars.push_back({"nan", {0, 0, 1}, minus_nan, "%.1f", "nan_bar", minus_nan, "%.1f%%", "nan_share"});
+    bars.bars.push_back({"high", {0, 0, 1}, 1e9, "%.1f", "high_bar", 10, "%.1f%%", "high_share"});
+    const std::vector<graph_mark> bar_marks = draw_bar_graph(c.cr(), 480, 300, bars, graph_look{}, nullptr);
+    ASSERT_EQ(bar_marks.size(), 4u);
+    EXPECT_EQ(bar_marks[0].words, "nan dB");
+    EXPECT_EQ(bar_marks[1].text, "nan%");
+    EXPECT_NE(bar_marks[2].words.find("\u25b6"), std::string::npos) << bar_marks[2].words;
+    EXPECT_EQ(c.status(), CAIRO_STATUS_SUCCESS);
+}
+
 // The figures are the results themselves, not merely their texts: the
 // curves take the page's formulas with the page's inputs.
 TEST(PageGraphs, CurvesMeetTheResultsExactly)

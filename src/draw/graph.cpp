@@ -1070,9 +1070,11 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         where.left = std::round(where.left);
         where.top = std::round(where.top);
         write_on_patch(cr, text, l.text, where.left, where.top, l.colour, &graph.plot);
-        if (l.mark != no_mark)
+        if (l.mark != no_mark) {
             marks[l.mark].label = {static_cast<int>(where.left), static_cast<int>(where.top),
                                    static_cast<int>(std::ceil(where.width)), static_cast<int>(std::ceil(where.height))};
+            marks[l.mark].words = l.text;
+        }
     }
 
     // The readout where the pointer is.
@@ -1195,6 +1197,7 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
         // number none.
         const bool arrow = !level.on_axes && !std::isnan(b.level);
         const std::string words = (arrow ? arrow_right : "") + level.text + " dB";
+        marks[marks.size() - 2].words = words;
         const text_size size = text.measure(words);
         double at = is_finite(end) ? clamp(end, plot.left, plot.right()) + 6 : plot.left + 6;
         if (at + size.width > plot.right() - 2)

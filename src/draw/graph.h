@@ -52,6 +52,7 @@ struct graph_mark {
     std::string text;    // the figure as written, in the format of its result
     bool on_axes = false; // placed where it belongs; otherwise written at the edge
     graph_rectangle label{}; // on a distance graph, where its label was written
+    std::string words;       // its label as written, with an arrow toward a place off the axes
 };
 
 // The one picture that a graph shown in a window keeps from one drawing to
