@@ -94,13 +94,19 @@ struct text_size {
 // with its antialiasing and hinting, through one layout for the drawing.
 class text_writer {
 public:
-    text_writer(cairo_t* cr, const graph_look& look) : cr_(cr), layout_(pango_cairo_create_layout(cr))
+    text_writer(cairo_t* cr, const graph_look& look) : cr_(cr)
     {
-        PangoContext* context = pango_layout_get_context(layout_);
-        pango_cairo_context_set_resolution(context, look.resolution > 0 ? look.resolution : 96);
-        if (look.font_options)
-            pango_cairo_context_set_font_options(context, look.font_options);
-        pango_layout_context_changed(layout_);
+        if (look.context) {
+            pango_cairo_update_context(cr, look.context);
+            layout_ = pango_layout_new(look.context);
+        } else {
+            layout_ = pango_cairo_create_layout(cr);
+            PangoContext* context = pango_layout_get_context(layout_);
+            pango_cairo_context_set_resolution(context, look.resolution > 0 ? look.resolution : 96);
+            if (look.font_options)
+                pango_cairo_context_set_font_options(context, look.font_options);
+            pango_layout_context_changed(layout_);
+        }
         PangoFontDescription* font = pango_font_description_from_string(look.font.c_str());
         pango_layout_set_font_description(layout_, font);
         pango_font_description_free(font);
@@ -130,12 +136,43 @@ public:
     }
 
     // Writes text turned a quarter to the left (reading upward), centred on
-    // (x, y).
+    // (x, y). On pixels the text is written level into a mask and the mask
+    // laid down turned, pixel for pixel: glyphs turned are glyphs of another
+    // size to the font machinery, each rendered anew, at many times the cost
+    // of the graph's other text. On a vector surface (a PDF page) the text
+    // itself is turned.
     void write_upward(const std::string& text, double x, double y)
     {
         const text_size size = measure(text);
+        const double left = std::round(x - size.height / 2), bottom = std::round(y + size.width / 2);
+        cairo_matrix_t now;
+        cairo_get_matrix(cr_, &now);
+        const cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr_));
+        const bool on_pixels = (target == CAIRO_SURFACE_TYPE_IMAGE || target == CAIRO_SURFACE_TYPE_XLIB) &&
+                               now.xx == 1 && now.yy == 1 && now.xy == 0 && now.yx == 0;
+        const int wide = static_cast<int>(size.width), high = static_cast<int>(size.height);
+        if (on_pixels && wide > 0 && high > 0 && wide <= 4096 && high <= 4096) {
+            cairo_surface_t* mask = cairo_surface_create_similar(cairo_get_target(cr_), CAIRO_CONTENT_ALPHA, wide, high);
+            cairo_t* level = cairo_create(mask);
+            pango_cairo_update_layout(level, layout_);
+            pango_cairo_show_layout(level, layout_);
+            cairo_destroy(level);
+            pango_cairo_update_layout(cr_, layout_);
+            // The mask's (u, v) to the graph's (left + v, bottom - u).
+            cairo_matrix_t turned;
+            cairo_matrix_init(&turned, 0, -1, 1, 0, safe(left), safe(bottom));
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+            cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+            cairo_save(cr_);
+            cairo_transform(cr_, &turned);
+            cairo_mask(cr_, pattern);
+            cairo_restore(cr_);
+            cairo_pattern_destroy(pattern);
+            cairo_surface_destroy(mask);
+            return;
+        }
         cairo_save(cr_);
-        cairo_translate(cr_, safe(std::round(x - size.height / 2)), safe(std::round(y + size.width / 2)));
+        cairo_translate(cr_, safe(left), safe(bottom));
         cairo_rotate(cr_, -M_PI / 2);
         pango_cairo_update_layout(cr_, layout_);
         cairo_move_to(cr_, 0, 0);
@@ -155,7 +192,7 @@ private:
     }
 
     cairo_t* cr_;
-    PangoLayout* layout_;
+    PangoLayout* layout_ = nullptr;
     double line_height_ = 0;
     std::string current_;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <pango/pango.h>
 
 #include <cstddef>
 #include <functional>
@@ -36,6 +37,10 @@ struct graph_look {
     // Antialiasing and hinting of the text as the window's own text has
     // them; null for Cairo's defaults.
     const cairo_font_options_t* font_options = nullptr;
+    // The Pango context of the window drawn in, whose font, resolution and
+    // options these are, to lay the texts out in; null for one made for the
+    // drawing.
+    PangoContext* context = nullptr;
 };
 
 // A rectangle of a graph in whole pixels.

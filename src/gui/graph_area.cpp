@@ -42,6 +42,7 @@ graph_look graph_area::look() const
     PangoContext* context = area_->get_pango_context()->gobj();
     look.resolution = pango_cairo_context_get_resolution(context);
     look.font_options = pango_cairo_context_get_font_options(context);
+    look.context = context;
     return look;
 }
 
