@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -91,7 +92,10 @@ struct text_size {
 };
 
 // Writes text with Pango in the graph's font, at the look's resolution and
-// with its antialiasing and hinting, through one layout for the drawing.
+// with its antialiasing and hinting. Each text of a drawing is laid out
+// once, into a layout of its own that it is measured and written with
+// (most are measured for the layout first, and written after); the layouts
+// go with the writer, at the end of the drawing.
 class text_writer {
 public:
     text_writer(cairo_t* cr, const graph_look& look) : cr_(cr)
@@ -107,16 +111,24 @@ public:
                 pango_cairo_context_set_font_options(context, look.font_options);
             pango_layout_context_changed(layout_);
         }
-        PangoFontDescription* font = pango_font_description_from_string(look.font.c_str());
-        pango_layout_set_font_description(layout_, font);
-        pango_font_description_free(font);
+        font_ = pango_font_description_from_string(look.font.c_str());
         line_height_ = measure("0.9").height;
     }
-    ~text_writer() { g_object_unref(layout_); }
+    ~text_writer()
+    {
+        for (auto& laid : layouts_)
+            g_object_unref(laid.second);
+        g_object_unref(layout_);
+        pango_font_description_free(font_);
+    }
     text_writer(const text_writer&) = delete;
     text_writer& operator=(const text_writer&) = delete;
 
     double line_height() const { return line_height_; }
+
+    // Writes from now on on another context (a picture of the graph's
+    // background), with the same transformation.
+    void draw_on(cairo_t* cr) { cr_ = cr; }
 
     text_size measure(const std::string& text)
     {
@@ -154,10 +166,8 @@ public:
         if (on_pixels && wide > 0 && high > 0 && wide <= 4096 && high <= 4096) {
             cairo_surface_t* mask = cairo_surface_create_similar(cairo_get_target(cr_), CAIRO_CONTENT_ALPHA, wide, high);
             cairo_t* level = cairo_create(mask);
-            pango_cairo_update_layout(level, layout_);
-            pango_cairo_show_layout(level, layout_);
+            pango_cairo_show_layout(level, laid(text));
             cairo_destroy(level);
-            pango_cairo_update_layout(cr_, layout_);
             // The mask's (u, v) to the graph's (left + v, bottom - u).
             cairo_matrix_t turned;
             cairo_matrix_init(&turned, 0, -1, 1, 0, safe(left), safe(bottom));
@@ -174,27 +184,33 @@ public:
         cairo_save(cr_);
         cairo_translate(cr_, safe(left), safe(bottom));
         cairo_rotate(cr_, -M_PI / 2);
-        pango_cairo_update_layout(cr_, layout_);
+        // Laid out apart: the turn changes how the text is laid out.
+        PangoLayout* turned = pango_layout_copy(laid(text));
+        pango_cairo_update_layout(cr_, turned);
         cairo_move_to(cr_, 0, 0);
-        pango_cairo_show_layout(cr_, layout_);
+        pango_cairo_show_layout(cr_, turned);
+        g_object_unref(turned);
         cairo_restore(cr_);
-        pango_cairo_update_layout(cr_, layout_);
     }
 
 private:
     PangoLayout* laid(const std::string& text)
     {
-        if (text != current_) {
-            current_ = text;
-            pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
-        }
-        return layout_;
+        const auto found = layouts_.find(text);
+        if (found != layouts_.end())
+            return found->second;
+        PangoLayout* made = pango_layout_new(pango_layout_get_context(layout_));
+        pango_layout_set_font_description(made, font_);
+        pango_layout_set_text(made, text.data(), static_cast<int>(text.size()));
+        layouts_.emplace(text, made);
+        return made;
     }
 
     cairo_t* cr_;
-    PangoLayout* layout_ = nullptr;
+    PangoLayout* layout_ = nullptr; // of the drawing's Pango context
+    PangoFontDescription* font_ = nullptr;
     double line_height_ = 0;
-    std::string current_;
+    std::unordered_map<std::string, PangoLayout*> layouts_;
 };
 
 struct box {
@@ -961,8 +977,9 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     const plot_map& map = layout.map;
     const box& plot = map.area;
     const auto ground = [&](cairo_t* on) {
-        text_writer writer(on, look);
-        draw_distance_ground(on, writer, graph, layout);
+        text.draw_on(on);
+        draw_distance_ground(on, text, graph, layout);
+        text.draw_on(cr);
     };
     if (background) {
         std::string key = look_key(look, width, height) + graph.distance_title + "|" + graph.level_title + "|" +
@@ -1180,8 +1197,9 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
     const box& plot = layout.plot;
     const double row = layout.row;
     const auto ground = [&](cairo_t* on) {
-        text_writer writer(on, look);
-        draw_bar_ground(on, writer, graph, layout);
+        text.draw_on(on);
+        draw_bar_ground(on, text, graph, layout);
+        text.draw_on(cr);
     };
     if (background) {
         std::string key = look_key(look, width, height) + graph.level_title + "|" + graph.share_title + "|";

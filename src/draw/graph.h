@@ -74,9 +74,16 @@ public:
     graph_background& operator=(const graph_background&) = delete;
 
     // Lays the picture on `cr` when it was made for `key`; otherwise makes
-    // it with `draw` (given a context on a new picture) and lays it.
+    // it with `draw` (given a context on a new picture) and lays it. The
+    // first drawing draws straight onto `cr` (most graphs of a start-up are
+    // drawn once, or not again before a change).
     template <class Draw> void lay(cairo_t* cr, double width, double height, const std::string& key, Draw draw)
     {
+        if (!used_) {
+            used_ = true;
+            draw(cr);
+            return;
+        }
         if (!picture_ || key != key_) {
             cairo_t* on = begin(cr, width, height);
             draw(on);
@@ -96,6 +103,7 @@ private:
 
     cairo_surface_t* picture_ = nullptr;
     std::string key_;
+    bool used_ = false;
 };
 
 // ---- Levels against distance -----------------------------------------------
