@@ -8,16 +8,11 @@ void road_page::compute()
     const road_noise::results shown = road_noise::compute(read, kept);
     const road_noise::results* written = results_written_ ? &graphed_results_ : nullptr;
     NC_WRITE_RESULTS(ROAD_RESULTS)
-    // A change that the graph does not show (the screen height) leaves it
-    // as drawn: marking it would have the window draw it again for nothing.
-    const bool graph_changed =
-        !same_road_graph(read, kept, shown, graphed_inputs_, graphed_memory_, graphed_results_);
     graphed_inputs_ = read;
     graphed_memory_ = kept;
     graphed_results_ = shown;
     results_written_ = true;
-    if (graph_changed)
-        graph.changed();
+    graph.changed();
 }
 
 void road_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
