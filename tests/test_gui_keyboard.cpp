@@ -221,6 +221,30 @@ TEST_F(Keyboard, TabLeavesEveryComboBoxBothWays)
     }
 }
 
+// Ctrl+Page Down and Up go to the next and previous page also from a field
+// with the focus, and leave the field as it was (a spin button alone takes
+// them as its highest and lowest value).
+TEST_F(Keyboard, ControlPageKeysSwitchPagesFromAField)
+{
+    gtk_notebook_set_current_page(notebook, 2);
+    GtkWidget* field = object("in_distance");
+    gtk_widget_grab_focus(field);
+    settle();
+    ASSERT_EQ(focus(), field);
+    const double before = gtk_spin_button_get_value(GTK_SPIN_BUTTON(field));
+    press(window, GDK_KEY_Page_Down, GDK_CONTROL_MASK);
+    settle();
+    EXPECT_EQ(gtk_notebook_get_current_page(notebook), 3);
+    EXPECT_EQ(gtk_spin_button_get_value(GTK_SPIN_BUTTON(field)), before);
+    GtkWidget* railway_field = focus();
+    ASSERT_TRUE(GTK_IS_SPIN_BUTTON(railway_field)) << "the focus goes to the page's first input";
+    const double railway_before = gtk_spin_button_get_value(GTK_SPIN_BUTTON(railway_field));
+    press(window, GDK_KEY_Page_Up, GDK_CONTROL_MASK);
+    settle();
+    EXPECT_EQ(gtk_notebook_get_current_page(notebook), 2);
+    EXPECT_EQ(gtk_spin_button_get_value(GTK_SPIN_BUTTON(railway_field)), railway_before);
+}
+
 // Tab visits every input of a page once, in reading order, and nothing else
 // (no read-only result); Shift+Tab the same backwards. Each focused input is
 // on screen and draws its focus.

@@ -75,6 +75,10 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
         });
     });
     connect_menus();
+    // Before the widget with the focus: a spin button takes Ctrl+Page Up
+    // and Down as "to the lowest / highest value", which would change a
+    // field where the user meant to go to the next page.
+    window_->signal_key_press_event().connect(sigc::mem_fun(*this, &main_window::on_key_press), false);
     fit_to_screen();
 
     // The combo boxes take their first rows; then every page computes once,
@@ -362,6 +366,24 @@ bool main_window::open_file(const std::string& path)
     if (!reading.changes.empty())
         show_changes(name, reading.changes);
     return true;
+}
+
+bool main_window::on_key_press(GdkEventKey* event)
+{
+    if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK)
+        return false;
+    switch (event->keyval) {
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+        notebook_->prev_page();
+        return true;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down:
+        notebook_->next_page();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void main_window::commit_typing()

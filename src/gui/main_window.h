@@ -116,6 +116,9 @@ private:
     // Puts the keyboard focus on the first input of a page.
     void focus_first_input(int page);
     bool on_delete(GdkEventAny*);
+    // Ctrl+Page Up and Down go to the page before and after, wherever the
+    // focus is.
+    bool on_key_press(GdkEventKey* event);
     void set_modified(bool modified);
     void update_title();
     std::string display_name() const;
