@@ -83,7 +83,7 @@ constexpr int turns_per_run = 50;
 
 void settle()
 {
-    sync_display_and_graphs();
+    gdk_display_sync(gdk_display_get_default());
     while (Gtk::Main::events_pending())
         Gtk::Main::iteration(false);
 }

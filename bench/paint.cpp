@@ -1,10 +1,9 @@
 // Time of one input change per page from the change until the window has
 // drawn it: the spin button's value set, the page's computation and writes,
 // the layout that follows, the painting of everything the change touched
-// (the page's graph included, which the graphs' drawer may draw on its own
-// thread and connection) and the display's drawing of it, waited for with a
-// round trip on each connection once the drawer is done. Each page is measured with its graph shown against
-// the same page with its graph hidden, which is then neither laid out nor
+// (the page's graph included) and the display's drawing of it, waited for
+// with a round trip. Each page is measured with its graph shown against the
+// same page with its graph hidden, which is then neither laid out nor
 // drawn.
 //
 // Everything runs in one main window built as the program builds it, shown
@@ -110,7 +109,7 @@ void paint_now()
 {
     settle();
     gdk_window_process_all_updates();
-    sync_display_and_graphs();
+    gdk_display_sync(gdk_display_get_default());
     settle();
 }
 
@@ -126,6 +125,35 @@ double timed_change(Gtk::SpinButton* input, double value)
     cpu_used = cpu_total() - cpu_start;
     return std::chrono::duration<double>(end - start).count();
 }
+
+// The program's resident memory in KiB, from /proc/self/status.
+long resident_kib()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Counts the exposures of a drawing area, each of which draws its graph.
+class exposures {
+public:
+    explicit exposures(Gtk::DrawingArea* area)
+    {
+        counting_ = area->signal_event().connect([this](GdkEvent* event) {
+            count_ += event->type == GDK_EXPOSE;
+            return false;
+        });
+    }
+    ~exposures() { counting_.disconnect(); }
+    unsigned count() const { return count_; }
+
+private:
+    sigc::connection counting_;
+    unsigned count_ = 0;
+};
 
 double median(std::vector<double> values)
 {
@@ -164,6 +192,7 @@ int main(int argc, char* argv[])
             if (w->get_parent() == notebook)
                 notebook->set_current_page(notebook->page_num(*w));
         graph_area& graph = change.graph(*window);
+        const exposures drawings(graph.area());
         // Both values once before the runs: the page's first change may
         // draw it whole.
         for (double value : change.values) {
@@ -177,14 +206,14 @@ int main(int argc, char* argv[])
         for (int run = 0; run < runs; ++run) {
             double shown = 0, hidden = 0, shown_cpu = 0, hidden_cpu = 0;
             for (int turn = 0; turn < turns_per_run; ++turn) {
-                const unsigned drawn = graph.drawings();
+                const unsigned drawn = drawings.count();
                 shown += timed_change(input, change.values[0]);
                 shown_cpu += cpu_used;
                 shown += timed_change(input, change.values[1]);
                 shown_cpu += cpu_used;
-                if (graph.drawings() != drawn + 2) {
+                if (drawings.count() != drawn + 2) {
                     std::fprintf(stderr, "%s: the graph was drawn %u times in two changes\n", change.name,
-                                 graph.drawings() - drawn);
+                                 drawings.count() - drawn);
                     return 1;
                 }
                 graph.area()->hide();
@@ -209,5 +238,27 @@ int main(int argc, char* argv[])
                     median(with_cpu), median(without_cpu), median(cpu_ratios));
         std::fflush(stdout);
     }
+
+    if (argc > 2)
+        return 0;
+    // Memory over many changes across the pages.
+    std::vector<Gtk::SpinButton*> inputs;
+    for (const page_change& change : changes) {
+        Gtk::SpinButton* input = nullptr;
+        builder->get_widget(change.input, input);
+        inputs.push_back(input);
+    }
+    long after_first = 0;
+    for (int k = 1; k <= 10000; ++k) {
+        const std::size_t page = static_cast<std::size_t>(k) % inputs.size();
+        notebook->set_current_page(static_cast<int>(page));
+        inputs[page]->set_value(changes[page].values[(k / 5) % 2]);
+        paint_now();
+        if (k == 1000)
+            after_first = resident_kib();
+    }
+    const long after_all = resident_kib();
+    std::printf("memory: resident after 10,000 changes\tKiB\t%ld\t%ld\tafter 1,000\t%+ld\n", after_all,
+                after_first, after_all - after_first);
     return 0;
 }

@@ -1,9 +1,12 @@
 // A toolkit module for the start-up benchmark. Loaded through GTK_MODULES, it
 // waits for the first paint of the main window "hoofdvenster" and, at the
 // first idle after it, closes the window the way a window manager does, so
-// that the program ends. It prints nothing.
+// that the program ends. With NC_SHOWN_AFTER_IDLES set it closes the window
+// only once the program has done all it defers until after the first paint
+// (its idles, of low priority included). It prints nothing.
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -28,7 +31,10 @@ gboolean on_expose(GSignalInvocationHint*, guint, const GValue* params, gpointer
     const char* name = gtk_buildable_get_name(GTK_BUILDABLE(object));
     if (!name || std::strcmp(name, "hoofdvenster") != 0)
         return TRUE;
-    g_idle_add(close_window, object);
+    if (std::getenv("NC_SHOWN_AFTER_IDLES"))
+        g_idle_add_full(G_PRIORITY_LOW + 1, close_window, object, nullptr);
+    else
+        g_idle_add(close_window, object);
     return FALSE;
 }
 

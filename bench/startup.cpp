@@ -5,10 +5,12 @@
 //
 //   nc_startup ROUNDS MODULE FLOOR PROGRAM OUTPUT FILE MANY...
 //
-// Each round runs six commands once each, from the current folder:
+// Each round runs seven commands once each, from the current folder:
 //   the floor                          FLOOR
 //   the window                         PROGRAM
 //   the window with a file             PROGRAM FILE
+//   the window until all its start-up work is done (its deferred idles)
+//                                      PROGRAM
 //   the results of one file            PROGRAM --results FILE
 //   the results of many files          PROGRAM --results MANY...
 //   the report of a file, all pages    PROGRAM --report FILE -o OUTPUT.pdf
@@ -49,6 +51,7 @@ struct run_result {
 struct command {
     std::vector<std::string> arguments; // the program first
     std::vector<run_result> runs;       // one per measured round
+    bool after_idles = false;           // the window ends after all its start-up work
 };
 
 // The file that takes every command's standard output.
@@ -80,6 +83,8 @@ run_result run(const command& what)
             _exit(127);
         }
         close(out);
+        if (what.after_idles)
+            setenv("NC_SHOWN_AFTER_IDLES", "1", 1);
         execv(argv[0], argv.data());
         std::perror(argv[0]);
         _exit(127);
@@ -139,13 +144,15 @@ int main(int argc, char* argv[])
     command floor{{floor_program}, {}};
     command window{{program}, {}};
     command window_with_file{{program, file}, {}};
+    command window_all_work{{program}, {}, true};
     command results_of_one{{program, "--results", file}, {}};
     command results_of_many{{program, "--results"}, {}};
     for (int n = first_of_many; n < argc; ++n)
         results_of_many.arguments.push_back(argv[n]);
     const std::string report_file = output_file + std::string(".pdf");
     command report{{program, "--report", file, "-o", report_file}, {}};
-    command* const commands[] = {&floor, &window, &window_with_file, &results_of_one, &results_of_many, &report};
+    command* const commands[] = {&floor,          &window,          &window_with_file, &window_all_work,
+                                 &results_of_one, &results_of_many, &report};
 
     for (const command* each : commands)
         run(*each);
@@ -164,6 +171,8 @@ int main(int argc, char* argv[])
     print_row("start-up with a file", "ms", &run_result::milliseconds, window_with_file, floor, "floor");
     print_row("peak memory", "MiB", &run_result::peak_mib, window, floor, "floor");
     print_row("peak memory with a file", "MiB", &run_result::peak_mib, window_with_file, floor, "floor");
+    print_row("start-up, all its work", "ms", &run_result::milliseconds, window_all_work, floor, "floor");
+    print_row("peak memory, all start-up work", "MiB", &run_result::peak_mib, window_all_work, floor, "floor");
     print_row("--results, 1 file", "ms", &run_result::milliseconds, results_of_one, window, "start-up");
     print_row(many.c_str(), "ms", &run_result::milliseconds, results_of_many, window, "start-up");
     print_row("--report, all pages", "ms", &run_result::milliseconds, report, window, "start-up");

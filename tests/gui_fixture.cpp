@@ -254,3 +254,35 @@ void use_own_data_folder()
         std::filesystem::remove_all(folder, ignored);
     });
 }
+
+// A key press and release as the display delivers them to the window.
+void press(GtkWidget* window, guint keyval, GdkModifierType state)
+{
+    // The window holds the keyboard focus, as the active window does; another
+    // test's window on the same display may have taken it from the display.
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    focus->focus_change.send_event = TRUE;
+    focus->focus_change.in = TRUE;
+    gtk_main_do_event(focus);
+    gdk_event_free(focus);
+
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    event->key.state = state;
+    GdkKeymapKey* keys = nullptr;
+    gint n_keys = 0;
+    const guint physical = keyval == GDK_ISO_Left_Tab ? GDK_Tab : keyval;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), physical, &keys, &n_keys) && n_keys > 0) {
+        event->key.hardware_keycode = keys[0].keycode;
+        event->key.group = keys[0].group;
+    }
+    g_free(keys);
+    gtk_main_do_event(event);
+    event->type = GDK_KEY_RELEASE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}

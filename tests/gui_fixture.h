@@ -86,6 +86,9 @@ private:
     sigc::connection watch_;
 };
 
+// A key press and release as the display delivers them to a window.
+void press(GtkWidget* window, guint keyval, GdkModifierType state);
+
 // Gives the test process a data folder of its own, not made yet and removed
 // at the exit, so that the recent-files list of the windows tested is not the
 // user's. Called before the toolkit starts.

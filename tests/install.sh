@@ -16,7 +16,8 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
     || { cat "$work/install.log"; echo "FAILED: cmake --install"; exit 1; }
 
 for f in bin/noisecalc share/noisecalc/glade/varkelin.ui share/noisecalc/config/gtkrc_tzr share/noisecalc/limits \
-         share/applications/noisecalc.desktop share/icons/hicolor/scalable/apps/noisecalc.svg \
+         share/applications/noisecalc.desktop share/icons/hicolor/16x16/apps/noisecalc.png \
+         share/icons/hicolor/48x48/apps/noisecalc.png share/icons/hicolor/256x256/apps/noisecalc.png \
          share/mime/packages/noisecalc.xml \
          share/man/man1/noisecalc.1 share/doc/noisecalc/guide.md share/doc/noisecalc/road.png \
          share/locale/nl/LC_MESSAGES/noisecalc.mo share/doc/noisecalc/road-nl.png; do
@@ -86,6 +87,16 @@ grep -q '<title>noisecalc user guide</title>' "$guide" || fail "the user guide i
 grep -o 'src="[^"]*\.png"' "$guide" | sed 's/src="//; s/"$//' | sort -u | while read -r picture; do
     [ -f "$prefix/share/doc/noisecalc/$picture" ] || echo "FAILED: $picture of the guide not installed"
 done | grep FAILED && fail "pictures of the guide missing"
+
+# The window's icon: from the icon theme where the prefix is one that the
+# theme searches, and otherwise the installed picture.
+(cd "$work/home" && PATH="$work/links:$PATH" GTK_MODULES=$probe NC_PROBE_ICON=1 \
+    XDG_DATA_DIRS="$prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
+    timeout 60 noisecalc > "$work/icon-theme.txt" 2>&1) || fail "start for the icon from the theme: status $?"
+grep -qx 'icon=noisecalc' "$work/icon-theme.txt" || { cat "$work/icon-theme.txt"; fail "the window's icon is not the theme's"; }
+(cd "$work/home" && PATH="$work/links:$PATH" GTK_MODULES=$probe NC_PROBE_ICON=1 \
+    timeout 60 noisecalc > "$work/icon-file.txt" 2>&1) || fail "start for the installed icon: status $?"
+grep -qx 'icon=48x48' "$work/icon-file.txt" || { cat "$work/icon-file.txt"; fail "the window has not the installed icon"; }
 
 [ "$failures" -eq 0 ] && echo "install: passed"
 exit $((failures > 0))

@@ -4,9 +4,12 @@
 // of IDs, as "id=text" lines) on standard output, and then closes the window
 // the way a window manager does, unless NC_PROBE_KEEP is set. With
 // NC_PROBE_POINT (an ID), it first moves the display's pointer to the middle
-// of that widget, and once the program has answered the move (with a thread
-// named NC_PROBE_AWAIT_THREAD, when that is set) prints the name of each of
-// its threads ("thread=name" lines) and closes the window.
+// of that widget, and closes the window once the program has answered the
+// move. With NC_PROBE_CHANGES (a number), it first makes that many changes,
+// each of one input of a page shown in turn, the window drawn after each.
+// With NC_PROBE_ICON, it prints the window's icon ("icon=" and the name
+// taken from the icon theme, or the size of the picture set, or "none")
+// once the program has done all its work after the first paint.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -86,8 +89,22 @@ void print_texts(GtkWidget* window)
 
 gboolean look(gpointer);
 
+// Answers the question whether to save the changes, which closing the
+// window asks after changes: closed without saving.
+gboolean close_without_saving(gpointer)
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* it = windows; it; it = it->next)
+        if (GTK_IS_DIALOG(it->data) && gtk_widget_get_mapped(GTK_WIDGET(it->data)))
+            gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_NO);
+    g_list_free(windows);
+    return TRUE; // until the program ends
+}
+
 void close_window(GtkWidget* window)
 {
+    if (std::getenv("NC_PROBE_CHANGES"))
+        g_timeout_add(50, close_without_saving, nullptr);
     GdkEvent* event = gdk_event_new(GDK_DELETE);
     event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
     event->any.send_event = TRUE;
@@ -95,55 +112,69 @@ void close_window(GtkWidget* window)
     gdk_event_free(event);
 }
 
-// The names of the program's threads, each ending with a line break.
-std::vector<std::string> thread_names()
-{
-    std::vector<std::string> names;
-    if (GDir* tasks = g_dir_open("/proc/self/task", 0, nullptr)) {
-        while (const char* task = g_dir_read_name(tasks)) {
-            gchar* path = g_build_filename("/proc/self/task", task, "comm", nullptr);
-            gchar* name = nullptr;
-            if (g_file_get_contents(path, &name, nullptr, nullptr))
-                names.emplace_back(name);
-            g_free(name);
-            g_free(path);
-        }
-        g_dir_close(tasks);
-    }
-    return names;
-}
-
-// After the pointer moved: once the program has a thread named
-// NC_PROBE_AWAIT_THREAD (when set; looked for every 50 ms, for at most
-// 30 s), prints the names of its threads and closes the window when it has
-// nothing else to do.
-struct after_move {
-    GtkWidget* window;
-    gint64 give_up;
-};
-
+// Closes the window once the program has answered everything so far.
 gboolean close_when_idle(gpointer window)
 {
     gdk_display_sync(gdk_display_get_default());
-    for (const std::string& name : thread_names())
-        std::printf("thread=%s", name.c_str());
-    std::fflush(stdout);
     close_window(GTK_WIDGET(window));
     return FALSE;
 }
 
-gboolean await_thread(gpointer data)
+gboolean after_move(gpointer window)
 {
-    after_move* moved = static_cast<after_move*>(data);
-    const char* awaited = std::getenv("NC_PROBE_AWAIT_THREAD");
-    if (awaited && g_get_monotonic_time() < moved->give_up) {
-        const std::string line = std::string(awaited) + "\n";
-        const std::vector<std::string> names = thread_names();
-        if (std::find(names.begin(), names.end(), line) == names.end())
-            return TRUE; // look again
+    g_idle_add_full(G_PRIORITY_LOW + 1, close_when_idle, window, nullptr);
+    return FALSE;
+}
+
+// Lets the program do all it has to, the window's drawing included.
+void let_it_work()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
+    gdk_window_process_all_updates();
+    gdk_display_sync(gdk_display_get_default());
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
+}
+
+// Changes one input of each page in turn, `count` changes in all, with the
+// page shown and the window drawn after each.
+void make_changes(GtkWidget* window, long count)
+{
+    static const char* const inputs[] = {"wt_electricalpower", "cum_road", "in_distance", "sp_speed_train_1",
+                                         "rt_distance_observer"};
+    GtkWidget* notebook = find_by_id(window, "notebook1");
+    if (!notebook)
+        return;
+    for (long k = 0; k < count; ++k) {
+        const int page = static_cast<int>(k % 5);
+        GtkWidget* input = find_by_id(window, inputs[page]);
+        if (!input || !GTK_IS_SPIN_BUTTON(input))
+            continue;
+        gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), page);
+        double lower = 0, upper = 0;
+        gtk_spin_button_get_range(GTK_SPIN_BUTTON(input), &lower, &upper);
+        // Within the field's range, a little apart at each round of pages.
+        const double value = std::max(lower, std::min(upper, 40.0 + static_cast<double>((k / 5) % 20)));
+        gtk_spin_button_set_value(GTK_SPIN_BUTTON(input), value);
+        let_it_work();
     }
-    g_idle_add_full(G_PRIORITY_LOW + 1, close_when_idle, moved->window, nullptr);
-    delete moved;
+}
+
+// The window's icon, once the program has nothing left to do.
+gboolean print_icon(gpointer window)
+{
+    const gchar* name = gtk_window_get_icon_name(GTK_WINDOW(window));
+    GdkPixbuf* picture = gtk_window_get_icon(GTK_WINDOW(window));
+    if (name)
+        std::printf("icon=%s\n", name);
+    else if (picture)
+        std::printf("icon=%dx%d\n", gdk_pixbuf_get_width(picture), gdk_pixbuf_get_height(picture));
+    else
+        std::printf("icon=none\n");
+    std::fflush(stdout);
+    if (!std::getenv("NC_PROBE_KEEP"))
+        close_window(GTK_WIDGET(window));
     return FALSE;
 }
 
@@ -191,12 +222,17 @@ gboolean look(gpointer)
     std::printf("shown\n");
     print_texts(main_window);
     std::fflush(stdout);
+    if (const char* changes = std::getenv("NC_PROBE_CHANGES"))
+        make_changes(main_window, std::atol(changes));
+    if (std::getenv("NC_PROBE_ICON")) {
+        g_idle_add_full(G_PRIORITY_LOW + 1, print_icon, main_window, nullptr);
+        return FALSE;
+    }
     if (std::getenv("NC_PROBE_KEEP"))
         return FALSE;
     const char* point = std::getenv("NC_PROBE_POINT");
     if (point && point_at(main_window, point)) {
-        g_timeout_add(50, await_thread,
-                      new after_move{main_window, g_get_monotonic_time() + 30 * G_TIME_SPAN_SECOND});
+        g_timeout_add(50, after_move, main_window);
         return FALSE;
     }
     close_window(main_window);

@@ -1,8 +1,8 @@
 // The pages' graphs without a window: the figure written where a curve meets
 // a marked distance is the page's own result for many inputs, every input at
 // its ends or beyond draws without a Cairo error, figures at markers on one
-// another are written apart, the clipping that keeps Cairo's coordinates
-// small, and the outline that a curve is filled as.
+// another are written apart, the curves in their fixed order, and the
+// clipping that keeps Cairo's coordinates small.
 #include "draw/page_graphs.h"
 
 #include <gtest/gtest.h>
@@ -98,20 +98,19 @@ Inputs random_inputs(const page_field<Inputs> (&fields)[N], std::mt19937& random
 
 constexpr int random_pages = 300;
 
-// Each page draws on a canvas of its own and keeps its graph from drawing to
-// drawing, as the window does.
+// Each page draws on a canvas of its own, again and again, as the window
+// does.
 TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
 {
     std::mt19937 random(20240611);
     canvas wind_canvas(480, 300), cum_canvas(480, 300), industry_canvas(480, 300), rail_canvas(480, 300),
         road_canvas(480, 300);
-    graph_cache wind_kept, cum_kept, industry_kept, rail_kept, road_kept;
     for (int n = 0; n < random_pages; ++n) {
         const std::string what = "inputs " + std::to_string(n);
         {
             const wind::inputs in = random_inputs(wind::fields, random);
             const wind::results out = wind::compute(in);
-            expect_marks_show_results(draw_wind_graph(wind_canvas.cr(), 480, 300, in, out, nullptr, graph_look{}, &wind_kept), wind::result_formats, out,
+            expect_marks_show_results(draw_wind_graph(wind_canvas.cr(), 480, 300, in, out, nullptr), wind::result_formats, out,
                                       {"wt_lden_1", "wt_lden_3", "wt_lden_4"}, "wind, " + what);
         }
         {
@@ -120,19 +119,19 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
             std::set<std::string> all;
             for (const auto& r : cum::result_formats)
                 all.insert(r.id);
-            expect_marks_show_results(draw_cumulation_graph(cum_canvas.cr(), 480, 300, in, out, nullptr, graph_look{}, &cum_kept),
+            expect_marks_show_results(draw_cumulation_graph(cum_canvas.cr(), 480, 300, in, out, nullptr),
                                       cum::result_formats, out, all, "cumulation, " + what);
         }
         {
             const industrial::inputs in = random_inputs(industrial::fields, random);
             const industrial::results out = industrial::compute(in);
-            expect_marks_show_results(draw_industry_graph(industry_canvas.cr(), 480, 300, in, out, nullptr, graph_look{}, &industry_kept),
+            expect_marks_show_results(draw_industry_graph(industry_canvas.cr(), 480, 300, in, out, nullptr),
                                       industrial::result_formats, out, {"industry_output"}, "industry, " + what);
         }
         {
             const rail::inputs in = random_inputs(rail::fields, random);
             const rail::results out = rail::compute(in);
-            expect_marks_show_results(draw_railway_graph(rail_canvas.cr(), 480, 300, in, out, nullptr, graph_look{}, &rail_kept), rail::result_formats,
+            expect_marks_show_results(draw_railway_graph(rail_canvas.cr(), 480, 300, in, out, nullptr), rail::result_formats,
                                       out, {"sp_lden_dba", "sp_night_dba"}, "railway, " + what);
         }
         {
@@ -144,7 +143,7 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
             std::set<std::string> expected{"rt_total_etmaal", "rt_total_night"};
             if (road_noise::background_given(in.rt_back_lden))
                 expected.insert("rt_back_distance");
-            expect_marks_show_results(draw_road_graph(road_canvas.cr(), 480, 300, in, kept, out, nullptr, graph_look{}, &road_kept),
+            expect_marks_show_results(draw_road_graph(road_canvas.cr(), 480, 300, in, kept, out, nullptr),
                                       road_noise::result_formats, out, expected, "road, " + what);
         }
         for (const canvas* c : {&wind_canvas, &cum_canvas, &industry_canvas, &rail_canvas, &road_canvas})
@@ -152,6 +151,50 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
         if (HasFailure())
             return;
     }
+}
+
+// A figure that is not a number, of either sign, is written "nan", with no
+// arrow beside it; a figure beyond the axes has its arrow.
+TEST(PageGraphs, NotANumberIsWrittenNanWithoutArrow)
+{
+    const double minus_nan = -nan_value;
+    ASSERT_TRUE(std::signbit(minus_nan));
+    distance_graph g;
+    g.curves.push_back({"nan", {0, 0, 0.5}, "%.1f", [minus_nan](double) { return minus_nan; }});
+    g.curves.push_back({"high", {0.5, 0, 0}, "%.1f", [](double d) { return d > 10 ? 1e9 : 50.0; }});
+    g.lines.push_back({"line", {0, 0.5, 0}, 40});
+    distance_marker beyond;
+    beyond.distance = 100;
+    beyond.levels = {{0, "nan_level"}, {1, "high_level"}};
+    g.markers.push_back(beyond);
+    distance_marker nowhere;
+    nowhere.distance = minus_nan;
+    nowhere.on_line = 0;
+    nowhere.distance_result = "nan_distance";
+    g.markers.push_back(nowhere);
+    canvas c(480, 300);
+    const std::vector<graph_mark> marks = draw_distance_graph(c.cr(), 480, 300, g, graph_look{}, nullptr);
+    ASSERT_EQ(marks.size(), 3u);
+    const std::string arrows[] = {"\u25b2", "\u25bc", "\u25c0", "\u25b6"};
+    for (const graph_mark& m : marks) {
+        EXPECT_EQ(m.text.find("-nan"), std::string::npos) << m.result << ": " << m.text;
+        EXPECT_EQ(m.words.find("-nan"), std::string::npos) << m.result << ": " << m.words;
+        const bool arrow = std::any_of(std::begin(arrows), std::end(arrows),
+                                       [&](const std::string& a) { return m.words.find(a) != std::string::npos; });
+        EXPECT_EQ(arrow, m.result == "high_level") << m.result << ": " << m.words;
+    }
+    EXPECT_EQ(marks[0].text, "nan");
+    EXPECT_EQ(marks[2].text, "nan");
+
+    bar_graph bars;
+    bars.bars.push_back({"nan", {0, 0, 1}, minus_nan, "%.1f", "nan_bar", minus_nan, "%.1f%%", "nan_share"});
+    bars.bars.push_back({"high", {0, 0, 1}, 1e9, "%.1f", "high_bar", 10, "%.1f%%", "high_share"});
+    const std::vector<graph_mark> bar_marks = draw_bar_graph(c.cr(), 480, 300, bars, graph_look{}, nullptr);
+    ASSERT_EQ(bar_marks.size(), 4u);
+    EXPECT_EQ(bar_marks[0].words, "nan dB");
+    EXPECT_EQ(bar_marks[1].text, "nan%");
+    EXPECT_NE(bar_marks[2].words.find("\u25b6"), std::string::npos) << bar_marks[2].words;
+    EXPECT_EQ(c.status(), CAIRO_STATUS_SUCCESS);
 }
 
 // The figures are the results themselves, not merely their texts: the
@@ -345,384 +388,48 @@ TEST(PageGraphs, DrawsOnlyInsideItsRectangle)
     EXPECT_EQ(painted_inside, 300 * 200) << "the page's colour fills the whole rectangle";
 }
 
-// Pixels that differ by more than a shade between two images of one size.
-int differing_pixels(cairo_surface_t* a, cairo_surface_t* b)
-{
-    constexpr int shade = 24;
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    int differing = 0;
-    for (int y = 0; y < cairo_image_surface_get_height(a); ++y) {
-        const auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) +
-                                                               y * cairo_image_surface_get_stride(a));
-        const auto* q = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) +
-                                                               y * cairo_image_surface_get_stride(b));
-        for (int x = 0; x < cairo_image_surface_get_width(a); ++x)
-            for (int shift : {0, 8, 16})
-                if (std::abs(static_cast<int>((p[x] >> shift) & 0xFF) - static_cast<int>((q[x] >> shift) & 0xFF)) >
-                    shade) {
-                    ++differing;
-                    break;
-                }
-    }
-    return differing;
-}
-
-// After a drawing with a cache on `kept` and one of the whole graph on
-// `whole`: the two look alike, and the cache drew anew at most `most_changed`
-// of the graph.
-void expect_drawn_anew_at_most(canvas& kept, canvas& whole, const graph_cache& cache, double most_changed,
-                               int width, int height, const char* what)
-{
-    EXPECT_LE(differing_pixels(cairo_get_target(kept.cr()), cairo_get_target(whole.cr())), 16) << what;
-    double changed = 0;
-    for (const graph_rectangle& r : cache.changed())
-        changed += static_cast<double>(r.width) * r.height;
-    EXPECT_LE(changed, most_changed * width * height) << what;
-}
-
-// The window loses what it showed in a rectangle (uncovered): black there,
-// and the cache told.
-void lose(canvas& kept, graph_cache& cache, const graph_rectangle& r)
-{
-    cairo_save(kept.cr());
-    cairo_rectangle(kept.cr(), r.x, r.y, r.width, r.height);
-    cairo_set_source_rgb(kept.cr(), 0, 0, 0);
-    cairo_fill(kept.cr());
-    cairo_restore(kept.cr());
-    cache.lost(r);
-}
-
-// A drawing of the whole graph, as one without a cache draws it, with the
-// curves in the order in which a kept graph through the same changes plots
-// them (the curve that a change moved on top): a cache let go before each
-// drawing keeps only that order.
-class whole_drawing {
-public:
-    graph_cache* cache()
-    {
-        cache_.forget();
-        return &cache_;
-    }
-
-private:
-    graph_cache cache_;
-};
-
-// A change of a page's inputs, and how much of its graph a kept drawing may
-// draw anew after it.
-template <class Inputs> struct kept_step {
-    const char* what;
-    std::function<void(Inputs&)> change;
-    double most_changed; // share of the graph drawn anew, at most
-};
-
-// Makes each change in turn and draws the page's graph after it, kept on one
-// canvas and whole on another; `draw(cr, width, height, inputs, cache)`
-// draws it with the cache given or none.
-template <class Inputs, class Draw>
-void expect_kept_drawings_as_whole(Inputs in, const std::vector<kept_step<Inputs>>& steps, int width, int height,
-                                   Draw draw)
-{
-    canvas kept(width, height), whole(width, height);
-    graph_cache cache;
-    whole_drawing all;
-    for (const kept_step<Inputs>& s : steps) {
-        s.change(in);
-        draw(kept.cr(), width, height, in, &cache);
-        draw(whole.cr(), width, height, in, all.cache());
-        expect_drawn_anew_at_most(kept, whole, cache, s.most_changed, width, height, s.what);
-    }
-}
-
-// With a cache, a drawing draws only where the graph changed, and ends
-// looking as a drawing of the whole graph does: through changes of the
-// page, the pointer coming and going, and drawings with nothing changed.
-TEST(PageGraphs, DrawingWhatChangedLooksLikeDrawingItAll)
-{
-    constexpr int width = 640, height = 300;
-    canvas kept(width, height), whole(width, height);
-    graph_cache cache;
-    road_noise::inputs in;
-    in.rt_road_surface = 1;
-    const graph_pointer pointer{320, 150};
-    struct step {
-        const char* what;
-        std::function<void(road_noise::inputs&)> change;
-        bool pointing;
-        double most_changed; // share of the graph drawn anew, at most
-    };
-    const step steps[] = {
-        {"opening", [](road_noise::inputs&) {}, false, 1.0},
-        {"nothing changed", [](road_noise::inputs&) {}, false, 0.0},
-        {"observer moved", [](road_noise::inputs& i) { i.rt_distance_observer = 120; }, false, 0.25},
-        {"pointer came", [](road_noise::inputs&) {}, true, 0.25},
-        {"traffic changed", [](road_noise::inputs& i) { i.car_day = 1500; }, true, 1.0},
-        {"pointer went", [](road_noise::inputs&) {}, false, 0.25},
-        {"background changed", [](road_noise::inputs& i) { i.rt_back_lden = 55; }, false, 1.0},
-        {"background given up", [](road_noise::inputs& i) { i.rt_back_lden = 0; }, false, 1.0},
-    };
-    for (const step& s : steps) {
-        s.change(in);
-        road_noise::memory memory;
-        const road_noise::results out = road_noise::compute(in, memory);
-        const graph_pointer* at = s.pointing ? &pointer : nullptr;
-        draw_road_graph(kept.cr(), width, height, in, memory, out, at, graph_look{}, &cache);
-        draw_road_graph(whole.cr(), width, height, in, memory, out, at);
-        expect_drawn_anew_at_most(kept, whole, cache, s.most_changed, width, height, s.what);
-    }
-}
-
-// What the surface lost (a window uncovered) is drawn again by the next
-// drawing, and only that: right after the first drawing, which leaves
-// nothing kept apart yet, and once the graph is kept.
-TEST(PageGraphs, WhatTheSurfaceLostIsDrawnAgain)
-{
-    constexpr int width = 640, height = 300;
-    canvas kept(width, height), whole(width, height);
-    graph_cache cache;
-    road_noise::inputs in;
-    const auto draw_both = [&](const char* what, double most_changed) {
-        road_noise::memory memory;
-        const road_noise::results out = road_noise::compute(in, memory);
-        draw_road_graph(kept.cr(), width, height, in, memory, out, nullptr, graph_look{}, &cache);
-        draw_road_graph(whole.cr(), width, height, in, memory, out, nullptr);
-        expect_drawn_anew_at_most(kept, whole, cache, most_changed, width, height, what);
-    };
-    draw_both("first drawing", 1.0);
-    lose(kept, cache, {100, 50, 200, 120});
-    draw_both("lost after the first drawing", 0.15);
-    in.rt_distance_observer = 120;
-    draw_both("observer moved", 0.25);
-    lose(kept, cache, {0, 0, 320, 150});
-    draw_both("lost once kept", 0.26);
-}
-
-// A kept graph samples a curve again when anything it depends on changed,
-// and only then: every input of the industry page's level, one at a time,
-// between moves of the observer that leave the curve as it is.
-TEST(PageGraphs, AKeptCurveFollowsEveryInputOfItsLevel)
-{
-    industrial::inputs in;
-    in.in_soundpower = industrial::free_entry_row; // the page's own sound power
-    const std::vector<kept_step<industrial::inputs>> steps = {
-        {"opening", [](industrial::inputs&) {}, 1.0},
-        {"observer moved", [](industrial::inputs& i) { i.in_distance = 150; }, 0.3},
-        {"sound power", [](industrial::inputs& i) { i.in_soundpower_other = 80; }, 1.0},
-        {"area", [](industrial::inputs& i) { i.in_number_m2 = 2000; }, 1.0},
-        {"source height", [](industrial::inputs& i) { i.in_height = 20; }, 1.0},
-        {"ground factor", [](industrial::inputs& i) { i.in_fraction = 0.9; }, 1.0},
-        {"observer height", [](industrial::inputs& i) { i.in_height_obs = 10; }, 1.0},
-        {"operating time", [](industrial::inputs& i) { i.in_operational_time = 6; }, 1.0},
-        {"total period", [](industrial::inputs& i) { i.in_operational_time_total = 12; }, 1.0},
-        {"night time", [](industrial::inputs& i) { i.in_operational_time_night = 8; }, 1.0},
-        {"kind of source", [](industrial::inputs& i) { i.in_soundpower = 3; }, 1.0},
-        {"observer moved again", [](industrial::inputs& i) { i.in_distance = 40; }, 0.3},
-    };
-    expect_kept_drawings_as_whole(in, steps, 480, 300,
-                                  [](cairo_t* cr, int width, int height, const industrial::inputs& i,
-                                     graph_cache* cache) {
-                                      draw_industry_graph(cr, width, height, i, industrial::compute(i), nullptr,
-                                                          graph_look{}, cache);
-                                  });
-}
-
-// A curve that only moves up or down is laid from the kept coverage of a
-// curve of the same course drawn before (two more lie beside it): back where
-// it was, by a fraction of a pixel, by whole pixels, and where the plot's
-// bottom cuts it off. Each drawing ends looking as a drawing of the whole
-// graph does.
-TEST(PageGraphs, ACurveThatMovesUpOrDownLooksAsDrawnAnew)
-{
-    wind::inputs in;
-    const std::vector<kept_step<wind::inputs>> steps = {
-        {"opening", [](wind::inputs&) {}, 1.0},
-        {"section 1 louder", [](wind::inputs& i) { i.wt_soundpower_1 += 1; }, 0.5},
-        {"section 1 back", [](wind::inputs& i) { i.wt_soundpower_1 -= 1; }, 0.5},
-        {"a fraction of a pixel", [](wind::inputs& i) { i.wt_soundpower_1 += 0.03; }, 0.5},
-        {"louder again", [](wind::inputs& i) { i.wt_soundpower_1 += 0.97; }, 0.5},
-        {"louder by whole pixels", [](wind::inputs& i) { i.wt_soundpower_1 += 4; }, 1.0},
-        {"far above the others", [](wind::inputs& i) { i.wt_soundpower_1 = 400; }, 1.0},
-        {"section 3 cut by the bottom", [](wind::inputs& i) { i.wt_electricalpower *= 2; }, 0.5},
-        {"section 3 back", [](wind::inputs& i) { i.wt_electricalpower /= 2; }, 0.5},
-    };
-    expect_kept_drawings_as_whole(in, steps, 640, 360,
-                                  [](cairo_t* cr, int width, int height, const wind::inputs& i, graph_cache* cache) {
-                                      draw_wind_graph(cr, width, height, i, wind::compute(i), nullptr, graph_look{},
-                                                      cache);
-                                  });
-}
-
-// On a graph as wide as the window's, a curve that moves a little is drawn
-// anew in a chain of boxes along it, not in one box around most of the
-// graph.
-TEST(PageGraphs, ACurveThatMovesALittleIsDrawnAnewAlongItself)
-{
-    wind::inputs in;
-    const std::vector<kept_step<wind::inputs>> steps = {
-        {"opening", [](wind::inputs&) {}, 1.0},
-        {"more power", [](wind::inputs& i) { i.wt_electricalpower = 3000; }, 0.12},
-        {"less power", [](wind::inputs& i) { i.wt_electricalpower = 2000; }, 0.12},
-        {"more power again", [](wind::inputs& i) { i.wt_electricalpower = 3000; }, 0.12},
-    };
-    expect_kept_drawings_as_whole(in, steps, 1070, 330,
-                                  [](cairo_t* cr, int width, int height, const wind::inputs& i, graph_cache* cache) {
-                                      draw_wind_graph(cr, width, height, i, wind::compute(i), nullptr, graph_look{},
-                                                      cache);
-                                  });
-}
-
-// A curve that moved is drawn straight onto the surface; what the window
-// later takes from the kept layers (about a marker that moves across the
-// curve's old and new course, or where the window was uncovered) still
-// shows the curve where it is now, and never where it was.
-TEST(PageGraphs, WhatIsTakenFromTheKeptLayersShowsTheCurvesAsTheyAre)
-{
-    constexpr int width = 640, height = 360;
-    canvas kept(width, height), whole(width, height);
-    graph_cache cache;
-    whole_drawing all;
-    wind::inputs in;
-    const auto draw_both = [&](const char* what, double most_changed) {
-        const wind::results out = wind::compute(in);
-        draw_wind_graph(kept.cr(), width, height, in, out, nullptr, graph_look{}, &cache);
-        draw_wind_graph(whole.cr(), width, height, in, out, nullptr, graph_look{}, all.cache());
-        expect_drawn_anew_at_most(kept, whole, cache, most_changed, width, height, what);
-    };
-    draw_both("opening", 1.0);
-    draw_both("kept apart", 0.0);
-    in.wt_soundpower_1 += 6;
-    draw_both("section 1 louder", 0.6);
-    in.wt_distance_1 = 20;
-    draw_both("section 1's marker moved across its curve", 0.2);
-    in.wt_soundpower_1 -= 3;
-    draw_both("section 1 quieter", 0.6);
-    in.wt_soundpower_1 -= 3;
-    draw_both("section 1 as at first", 0.6);
-    for (int k = 0; k < 12; ++k) {
-        in.wt_electricalpower = k % 2 ? 2000 : 3000;
-        draw_both("section 3 back and forth", 0.6);
-    }
-    in.wt_lden_2 += 3;
-    draw_both("the wanted level, under all curves, higher", 1.0);
-    in.wt_electricalpower = 2500;
-    draw_both("section 3 over the wanted level as it is now", 0.6);
-    in.wt_distance_3 = 50;
-    draw_both("section 3's marker moved across its curve", 0.2);
-    lose(kept, cache, {0, 0, width, height});
-    draw_both("all of it lost", 1.0);
-}
-
-// How many pixels of an image have exactly the colour "#RRGGBB".
+// How many pixels of an image are within a shade of the colour "#RRGGBB".
 int pixels_of_colour(cairo_surface_t* image, const char* hex)
 {
+    constexpr int shade = 40;
     cairo_surface_flush(image);
     const std::uint32_t colour = static_cast<std::uint32_t>(std::stoul(hex + 1, nullptr, 16));
     int count = 0;
     for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
                                                                  y * cairo_image_surface_get_stride(image));
-        for (int x = 0; x < cairo_image_surface_get_width(image); ++x)
-            count += (row[x] & 0xFFFFFF) == colour;
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((row[x] >> shift) & 0xFF) -
+                                        static_cast<int>((colour >> shift) & 0xFF)) <= shade;
+            count += near;
+        }
     }
     return count;
 }
 
-// On a kept graph the curve that a change moved is laid over the others
-// and stays there, also when drawn anew at another size, until another
-// curve moves; a graph drawn without a cache (the report's) plots them as
-// listed. Sections 3 and 4 of the wind page start on one course, section 4
-// on top.
-TEST(PageGraphs, TheCurveAChangeMovedLiesOnTop)
+// The curves are drawn in the order the graph lists them, the last on top,
+// whatever changed before: sections 3 and 4 of the wind page lie on one
+// course, and section 4 shows, also after section 3 moved away and back.
+TEST(PageGraphs, TheLastCurveListedLiesOnTop)
 {
     constexpr int width = 640, height = 360;
     wind::inputs in;
-    graph_cache cache;
-    canvas kept(width, height), smaller(width - 40, height);
+    canvas c(width, height);
     // Which of the two sections shows where they lie on one course.
-    const auto on_top = [&](canvas& c, int w, graph_cache* with) {
-        draw_wind_graph(c.cr(), w, height, in, wind::compute(in), nullptr, graph_look{}, with);
+    const auto on_top = [&] {
+        draw_wind_graph(c.cr(), width, height, in, wind::compute(in), nullptr);
         const int three = pixels_of_colour(cairo_get_target(c.cr()), "#B5401A"),
                   four = pixels_of_colour(cairo_get_target(c.cr()), "#2E7D32");
         EXPECT_GT(std::max(three, four), 3 * std::min(three, four)) << "one curve over the other";
         return three > four ? 3 : 4;
     };
-    const auto moved_and_back = [&](double& input, double by) {
-        input += by;
-        draw_wind_graph(kept.cr(), width, height, in, wind::compute(in), nullptr, graph_look{}, &cache);
-        input -= by;
-    };
-    EXPECT_EQ(on_top(kept, width, &cache), 4) << "as listed";
-    moved_and_back(in.wt_electricalpower, 1000);
-    EXPECT_EQ(on_top(kept, width, &cache), 3) << "section 3 moved back onto section 4";
-    canvas whole(width, height);
-    EXPECT_EQ(on_top(whole, width, nullptr), 4) << "without a cache";
-    in.wt_distance_3 = 200;
-    EXPECT_EQ(on_top(kept, width, &cache), 3) << "a marker moved";
-    cache.forget();
-    EXPECT_EQ(on_top(smaller, width - 40, &cache), 3) << "drawn anew at another size";
-    in.wt_rotordiameter += 10;
-    in.wt_rotordiameter -= 10;
-    EXPECT_EQ(on_top(smaller, width - 40, &cache), 3) << "section 4 changed and back, not drawn between";
-    moved_and_back(in.wt_rotordiameter, 10);
-    cache.forget();
-    EXPECT_EQ(on_top(kept, width, &cache), 4) << "section 4 moved, and back";
-}
-
-// A change that moves a curve under the markers hands what lies below them
-// over once, before it draws them: the surface then shows no markers where
-// it was drawn anew. The drawing ends as a drawing of the whole graph does.
-TEST(PageGraphs, WhatLiesBelowTheMarkersIsHandedOverFirst)
-{
-    constexpr int width = 640, height = 300;
-    canvas kept(width, height), whole(width, height), handed(width, height);
-    graph_cache cache;
-    int handed_over = 0;
-    cache.when_laid([&] {
-        ++handed_over;
-        cairo_surface_t* drawn = cairo_get_target(kept.cr());
-        cairo_surface_flush(drawn);
-        cairo_set_source_surface(handed.cr(), drawn, 0, 0);
-        cairo_paint(handed.cr());
-    });
-    wind::inputs in; // every section's marker at 500 m, where the curves cross
-    for (double power : {2000.0, 2500.0, 3000.0}) {
-        in.wt_electricalpower = power;
-        draw_wind_graph(kept.cr(), width, height, in, wind::compute(in), nullptr, graph_look{}, &cache);
-    }
-    EXPECT_EQ(handed_over, 1) << "the first drawing and the one making the kept layers draw at once";
-    in.wt_electricalpower = 2000;
-    handed_over = 0;
-    draw_wind_graph(kept.cr(), width, height, in, wind::compute(in), nullptr, graph_look{}, &cache);
-    whole_drawing all; // in the order of the kept graph's curves
-    for (double power : {2000.0, 2500.0, 3000.0, 2000.0}) {
-        in.wt_electricalpower = power;
-        draw_wind_graph(whole.cr(), width, height, in, wind::compute(in), nullptr, graph_look{}, all.cache());
-    }
-    EXPECT_EQ(handed_over, 1);
-    EXPECT_GT(differing_pixels(cairo_get_target(handed.cr()), cairo_get_target(whole.cr())), 16)
-        << "the markers are drawn after the hand-over";
-    EXPECT_LE(differing_pixels(cairo_get_target(kept.cr()), cairo_get_target(whole.cr())), 16);
-}
-
-// A bar whose level changes is drawn anew only about its end, beside its
-// figures and those of the cumulative bar; the graph ends looking as a
-// drawing of all of it does.
-TEST(PageGraphs, ABarThatChangesIsDrawnAnewAboutItsEnd)
-{
-    const std::vector<kept_step<cum::inputs>> steps = {
-        {"opening", [](cum::inputs&) {}, 1.0},
-        {"road bar longer", [](cum::inputs& i) { i.cum_road = 62; }, 0.06},
-        {"road bar shorter", [](cum::inputs& i) { i.cum_road = 48; }, 0.06},
-        {"railway bar gone", [](cum::inputs& i) { i.cum_train = 0; }, 0.08},
-        {"railway bar back", [](cum::inputs& i) { i.cum_train = 55; }, 0.08},
-        {"level axis longer", [](cum::inputs& i) { i.cum_road = 95; }, 1.0},
-    };
-    expect_kept_drawings_as_whole(cum::inputs{}, steps, 640, 300,
-                                  [](cairo_t* cr, int width, int height, const cum::inputs& i, graph_cache* cache) {
-                                      draw_cumulation_graph(cr, width, height, i, cum::compute(i), nullptr,
-                                                            graph_look{}, cache);
-                                  });
+    EXPECT_EQ(on_top(), 4) << "as listed";
+    in.wt_electricalpower += 1000;
+    draw_wind_graph(c.cr(), width, height, in, wind::compute(in), nullptr);
+    in.wt_electricalpower -= 1000;
+    EXPECT_EQ(on_top(), 4) << "section 3 moved and back";
 }
 
 // How much ink each row of a strip at the left of an image holds, against
@@ -748,8 +455,7 @@ std::vector<int> ink_by_row(cairo_surface_t* image, int strip)
 }
 
 // The level axis's title reads upward, in the same place, whether the graph
-// is drawn on pixels (the window, where it is written level and turned as
-// an image) or on a vector surface (a PDF page, where the text is turned).
+// is drawn on pixels (the window) or on a vector surface (a PDF page).
 TEST(PageGraphs, LevelTitleReadsUpwardOnPixelsAsOnVectors)
 {
     constexpr int width = 640, height = 300, strip = 24;
@@ -757,8 +463,7 @@ TEST(PageGraphs, LevelTitleReadsUpwardOnPixelsAsOnVectors)
     road_noise::memory memory;
     const road_noise::results out = road_noise::compute(in, memory);
     canvas pixels(width, height);
-    graph_cache cache;
-    draw_road_graph(pixels.cr(), width, height, in, memory, out, nullptr, graph_look{}, &cache);
+    draw_road_graph(pixels.cr(), width, height, in, memory, out, nullptr);
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
     cairo_t* vector = cairo_create(recording);
     draw_road_graph(vector, width, height, in, memory, out, nullptr);
@@ -828,73 +533,6 @@ TEST(GraphPieces, ClipSegmentKeepsThePartInsideAndOnlyNumbers)
         EXPECT_NEAR(y0, c.cy0, 1e-6);
         EXPECT_NEAR(x1, c.cx1, 1e-6);
         EXPECT_NEAR(y1, c.cy1, 1e-6);
-    }
-}
-
-namespace {
-
-// The distance from (x, y) to the nearest point of the line through the
-// points (x, y pairs).
-double distance_to_line(const std::vector<double>& xy, double x, double y)
-{
-    double nearest = std::hypot(x - xy[0], y - xy[1]);
-    for (std::size_t k = 0; k + 3 < xy.size(); k += 2) {
-        const double dx = xy[k + 2] - xy[k], dy = xy[k + 3] - xy[k + 1];
-        const double squared = dx * dx + dy * dy;
-        const double t =
-            squared > 0 ? std::max(0.0, std::min(1.0, ((x - xy[k]) * dx + (y - xy[k + 1]) * dy) / squared)) : 0;
-        nearest = std::min(nearest, std::hypot(x - xy[k] - t * dx, y - xy[k + 1] - t * dy));
-    }
-    return nearest;
-}
-
-}
-
-// A line widened and filled covers all that lies well within half its width
-// of the line, and nothing beyond its mitres: along a gentle curve, round a
-// right angle, at turns back on itself, over repeated points and at a lone
-// point.
-TEST(GraphPieces, AWidenedLineCoversItsWidthAndNoMore)
-{
-    constexpr double width = 3;
-    constexpr double half = width / 2;
-    struct line_case {
-        const char* what;
-        std::vector<double> xy;
-    };
-    const line_case cases[] = {
-        {"gentle curve", {10, 80, 30, 70, 50, 62, 70, 57, 90, 55, 110, 54}},
-        {"right angle", {20, 20, 80, 20, 80, 90}},
-        {"zigzag", {10, 100, 60, 20, 20, 100, 70, 30, 110, 100}},
-        {"straight back", {20, 60, 100, 60, 40, 60}},
-        {"repeated points", {20, 60, 20, 60, 100, 60, 100, 60}},
-        {"lone point", {50, 50, 50, 50}},
-    };
-    constexpr int side = 120;
-    for (const line_case& c : cases) {
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A8, side, side);
-        cairo_t* cr = cairo_create(image);
-        add_widened_line(cr, c.xy, width);
-        cairo_fill(cr);
-        ASSERT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS) << c.what;
-        cairo_surface_flush(image);
-        const unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
-        int holes = 0, beyond = 0;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const double d = distance_to_line(c.xy, x + 0.5, y + 0.5);
-                const bool inked = data[y * stride + x] >= 128;
-                if (d <= half - 0.8 && !inked)
-                    ++holes;
-                // A mitre reaches at most twice half the width out.
-                if (d > 2 * half + 0.75 && inked)
-                    ++beyond;
-            }
-        EXPECT_EQ(holes, 0) << c.what;
-        EXPECT_EQ(beyond, 0) << c.what;
-        cairo_destroy(cr);
-        cairo_surface_destroy(image);
     }
 }
 

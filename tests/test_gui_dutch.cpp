@@ -478,20 +478,19 @@ TEST(Dutch, ReportInDutchWithDutchNumbers)
     EXPECT_NE(road.find("Motorfietsen per uur, dag\t10\tmvt/h\n"), std::string::npos) << road;
 }
 
-// A graph kept from one drawing to the next (as the window keeps it) writes
-// its figures as the page's result does in the locale of each drawing, also
-// when the decimal point changed between them.
-TEST(Dutch, AKeptGraphWritesTheDecimalPointOfEachDrawing)
+// A graph drawn again and again on one surface (as the window draws it)
+// writes its figures as the page's result does in the locale of each
+// drawing, also when the decimal point changed between them.
+TEST(Dutch, AGraphWritesTheDecimalPointOfEachDrawing)
 {
     const industrial::inputs in;
     const industrial::results out = industrial::compute(in);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 480, 300);
     cairo_t* cr = cairo_create(surface);
-    graph_cache cache;
     const std::string dutch = std::setlocale(LC_NUMERIC, nullptr);
     for (const char* locale : {"C", dutch.c_str(), "C"}) {
         std::setlocale(LC_NUMERIC, locale);
-        const std::vector<graph_mark> marks = draw_industry_graph(cr, 480, 300, in, out, nullptr, graph_look{}, &cache);
+        const std::vector<graph_mark> marks = draw_industry_graph(cr, 480, 300, in, out, nullptr);
         ASSERT_EQ(marks.size(), 1u) << locale;
         EXPECT_EQ(marks[0].text, industrial::result_formats[0].shown(out, false).value_or("")) << locale;
         EXPECT_NE(marks[0].text.find(std::string(locale) == "C" ? '.' : ','), std::string::npos) << marks[0].text;

@@ -5,6 +5,7 @@
 #include "process_runner.h"
 
 #include "core/calculation.h"
+#include "gui/project_dialog.h"
 
 #include <glib/gstdio.h>
 #include <gtk/gtkunixprint.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -540,3 +542,121 @@ TEST_F(Files, RecentFilesAreKeptWhereTheDataFolderWasMissing)
 }
 
 } // namespace
+
+namespace {
+
+// Answers File > Properties: reads what the dialog shows, then types the
+// details given and presses OK, or presses Cancel when none are given.
+struct properties_answer {
+    bool seen = false;
+    project_details shown;
+};
+properties_answer answer_properties(main_window& window, const std::optional<project_details>& typed)
+{
+    properties_answer answer;
+    sigc::connection watch = Glib::signal_timeout().connect(
+        [&] {
+            GList* all = gtk_window_list_toplevels();
+            for (GList* it = all; it; it = it->next) {
+                auto* dialog = dynamic_cast<project_dialog*>(Glib::wrap(GTK_WINDOW(it->data)));
+                if (!dialog || !dialog->get_visible() || answer.seen)
+                    continue;
+                answer.seen = true;
+                answer.shown = dialog->details();
+                if (!typed) {
+                    dialog->response(Gtk::RESPONSE_CANCEL);
+                    continue;
+                }
+                dialog->name.set_text(typed->name);
+                dialog->location.set_text(typed->location);
+                dialog->client.set_text(typed->client);
+                dialog->author.set_text(typed->author);
+                dialog->notes.get_buffer()->set_text(typed->notes);
+                dialog->response(Gtk::RESPONSE_OK);
+            }
+            g_list_free(all);
+            return true;
+        },
+        20);
+    window.on_properties();
+    watch.disconnect();
+    return answer;
+}
+
+project_details site_details()
+{
+    project_details details;
+    details.name = "Bypass Oosterhout";
+    details.location = "51.64 N, 4.86 E";
+    details.client = "Gemeente Oosterhout";
+    details.author = "J. de Vries";
+    details.notes = "First estimate.\nTo be checked \\ [later] = soon";
+    return details;
+}
+
+} // namespace
+
+// File > Properties: what is typed marks the calculation modified, names
+// the project in the title, is saved in the file and comes back with it.
+TEST_F(Files, PropertiesAreKeptInTheFileAndNameTheProjectInTheTitle)
+{
+    const project_details details = site_details();
+    const properties_answer first = answer_properties(*window, details);
+    ASSERT_TRUE(first.seen);
+    EXPECT_TRUE(first.shown == project_details{});
+    EXPECT_TRUE(window->project() == details);
+    EXPECT_TRUE(window->modified());
+    EXPECT_EQ(window->window().get_title(), "*Untitled \u2014 Bypass Oosterhout \u2014 noisecalc");
+    ASSERT_TRUE(window->save_to(path("site.noisecalc")));
+    EXPECT_EQ(window->window().get_title(), "site.noisecalc \u2014 Bypass Oosterhout \u2014 noisecalc");
+
+    // The file holds them, read without a window.
+    const file_reading reading = read_calculation_file(path("site.noisecalc"));
+    ASSERT_TRUE(reading.file) << reading.refusal;
+    EXPECT_TRUE(reading.changes.empty());
+    EXPECT_TRUE(reading.file->project == details) << reading.file->project.notes;
+
+    Glib::RefPtr<Gtk::Builder> other = Gtk::Builder::create();
+    other->add_from_file("glade/varkelin.ui");
+    main_window reopened(other);
+    ASSERT_TRUE(reopened.open_file(path("site.noisecalc")));
+    EXPECT_TRUE(reopened.project() == details);
+    EXPECT_FALSE(reopened.modified());
+    EXPECT_EQ(reopened.window().get_title(), "site.noisecalc \u2014 Bypass Oosterhout \u2014 noisecalc");
+    // Shown again as saved; Cancel, or OK without a change, changes nothing.
+    const properties_answer cancelled = answer_properties(reopened, std::nullopt);
+    ASSERT_TRUE(cancelled.seen);
+    EXPECT_TRUE(cancelled.shown == details) << cancelled.shown.notes;
+    EXPECT_FALSE(reopened.modified());
+    ASSERT_TRUE(answer_properties(reopened, details).seen);
+    EXPECT_FALSE(reopened.modified());
+
+    // Without a name the title names the file only; New forgets them all.
+    project_details unnamed = details;
+    unnamed.name.clear();
+    ASSERT_TRUE(answer_properties(reopened, unnamed).seen);
+    EXPECT_TRUE(reopened.modified());
+    EXPECT_EQ(reopened.window().get_title(), "*site.noisecalc \u2014 noisecalc");
+    dialog_answers discard({GTK_RESPONSE_NO});
+    reopened.on_new();
+    EXPECT_TRUE(reopened.project() == project_details{});
+    EXPECT_EQ(reopened.window().get_title(), "Untitled \u2014 noisecalc");
+}
+
+// Copy Results: the details that are set come first, a line each (the
+// notes a line per line), then an empty line and the page as before.
+TEST_F(Files, CopyResultsBeginsWithTheProjectDetails)
+{
+    const std::string page = window->page_text();
+    ASSERT_EQ(page.rfind("Section 1: Sound power level Lw\t", 0), 0u) << page.substr(0, 80);
+    project_details details = site_details();
+    details.author.clear();
+    window->set_project(details);
+    EXPECT_EQ(window->page_text(), "Project\tBypass Oosterhout\t\n"
+                                   "Location\t51.64 N, 4.86 E\t\n"
+                                   "Client\tGemeente Oosterhout\t\n"
+                                   "Notes\tFirst estimate.\t\n"
+                                   "\tTo be checked \\ [later] = soon\t\n"
+                                   "\n" +
+                                       page);
+}

@@ -1,11 +1,16 @@
 // The graph of every page in the real window: where a curve meets the
 // observer's (or a section's) distance it writes what the page's result
 // shows at that moment; a change only marks the graph for drawing, and the
-// window then draws it anew; each graph is on screen at the opening size,
+// window then draws it anew; the window shows the picture that the report
+// draws of the same inputs; each graph is on screen at the opening size,
 // grows with the window, takes no focus and has its page's colour.
 #include "gui_fixture.h"
+#include "process_runner.h"
 
 #include "draw/page_graphs.h"
+#include "report/report_graphs.h"
+
+#include <cairo-pdf.h>
 
 #include <cstdlib>
 #include <functional>
@@ -34,6 +39,29 @@ void choose_row(const builder_ref& builder, const char* id, int row)
     builder->get_widget(id, found);
     found->set_active(row);
 }
+
+// Counts the exposures of a drawing area, each of which draws its graph.
+class exposures {
+public:
+    explicit exposures(Gtk::DrawingArea* area)
+    {
+        // The area's own handler ends the exposure; the event reaches this
+        // one first.
+        counting_ = area->signal_event().connect([this](GdkEvent* event) {
+            if (event->type == GDK_EXPOSE)
+                ++count_;
+            return false;
+        });
+    }
+    ~exposures() { counting_.disconnect(); }
+    exposures(const exposures&) = delete;
+    exposures& operator=(const exposures&) = delete;
+    unsigned count() const { return count_; }
+
+private:
+    sigc::connection counting_;
+    unsigned count_ = 0;
+};
 
 // One page's graph and how to change the page.
 struct graph_case {
@@ -72,7 +100,7 @@ protected:
     static void paint()
     {
         for (int k = 0; k < 3; ++k) {
-            sync_display_and_graphs();
+            gdk_display_sync(gdk_display_get_default());
             settle();
             gdk_window_process_all_updates();
         }
@@ -86,16 +114,13 @@ protected:
                                    size.get_height());
     }
 
-    // Whether two pictures look the same: at most a few pixels differ by
-    // more than a shade. A graph drawn in parts may differ from one drawn
-    // whole in the antialiasing of a few pixels at the edges of the parts;
-    // anything drawn or left behind differs in far more.
-    static bool same_pixels(const Glib::RefPtr<Gdk::Pixbuf>& a, const Glib::RefPtr<Gdk::Pixbuf>& b)
+    // How many pixels of two pictures of one size differ by more than a
+    // shade; -1 when their sizes differ.
+    static int differing_pixels(const Glib::RefPtr<Gdk::Pixbuf>& a, const Glib::RefPtr<Gdk::Pixbuf>& b)
     {
         constexpr int shade = 24;
-        constexpr int few = 16;
         if (a->get_width() != b->get_width() || a->get_height() != b->get_height())
-            return false;
+            return -1;
         const int channels = a->get_n_channels();
         int differing = 0;
         for (int y = 0; y < a->get_height(); ++y) {
@@ -108,16 +133,65 @@ protected:
                         break;
                     }
         }
-        return differing <= few;
+        return differing;
     }
 
-    // Every figure the last drawing wrote for a result is the result's text
-    // in the window, and there is one for each result of the case.
+    // How many squares of 4 x 4 pixels differ between two pictures by more
+    // than a shade in their mean colour; -1 when the sizes differ. Two
+    // renderings of one drawing differ only in the antialiasing of edges
+    // and glyphs, which the means of the squares smooth out; a line, a
+    // point or a text drawn elsewhere changes the means where it is.
+    static int squares_beyond_antialiasing(const Glib::RefPtr<Gdk::Pixbuf>& a, const Glib::RefPtr<Gdk::Pixbuf>& b)
+    {
+        constexpr int side = 4, shade = 24;
+        const int width = a->get_width(), height = a->get_height();
+        if (width != b->get_width() || height != b->get_height())
+            return -1;
+        int differing = 0;
+        for (int top = 0; top + side <= height; top += side)
+            for (int left = 0; left + side <= width; left += side) {
+                int sum[3] = {0, 0, 0};
+                for (int y = top; y < top + side; ++y)
+                    for (int x = left; x < left + side; ++x) {
+                        const guint8* p = a->get_pixels() + y * a->get_rowstride() + x * a->get_n_channels();
+                        const guint8* q = b->get_pixels() + y * b->get_rowstride() + x * b->get_n_channels();
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += p[c] - q[c];
+                    }
+                differing += std::abs(sum[0]) > shade * side * side || std::abs(sum[1]) > shade * side * side ||
+                             std::abs(sum[2]) > shade * side * side;
+            }
+        return differing;
+    }
+
+    // Whether two pictures of one size look the same: at most a few pixels
+    // differ by more than a shade.
+    static bool same_pixels(const Glib::RefPtr<Gdk::Pixbuf>& a, const Glib::RefPtr<Gdk::Pixbuf>& b)
+    {
+        const int differing = differing_pixels(a, b);
+        return differing >= 0 && differing <= 16;
+    }
+
+    // The figures that the graph writes as the window shows it now.
+    static std::vector<graph_mark> marks_of(graph_area& graph)
+    {
+        const Gtk::Allocation size = graph.area()->get_allocation();
+        cairo_surface_t* image =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.get_width(), size.get_height());
+        cairo_t* cr = cairo_create(image);
+        std::vector<graph_mark> marks = graph.draw(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(image);
+        return marks;
+    }
+
+    // Every figure the graph writes for a result is the result's text in
+    // the window, and there is one for each result of the case.
     void expect_marks_show_results(const graph_case& c, const char* when)
     {
-        const graph_area& graph = c.graph(*window);
+        graph_area& graph = c.graph(*window);
         std::set<std::string> marked;
-        for (const graph_mark& m : graph.marks()) {
+        for (const graph_mark& m : marks_of(graph)) {
             if (m.result.empty())
                 continue;
             marked.insert(m.result);
@@ -184,7 +258,6 @@ TEST_F(Graphs, FiguresAtTheMarkersAreThePagesResults)
 {
     for (const graph_case& c : cases()) {
         show_page(c.page);
-        ASSERT_GT(c.graph(*window).drawings(), 0u) << c.id << " was never drawn";
         expect_marks_show_results(c, "at opening");
         c.change(builder);
         paint();
@@ -203,36 +276,21 @@ TEST_F(Graphs, AChangeRedrawsTheShownGraphOnly)
         const graph_case& hidden_case = cases()[(c.page + 1) % cases().size()];
         graph_area& hidden = hidden_case.graph(*window);
         const Glib::RefPtr<Gdk::Pixbuf> before = pixels(graph.area());
-        const unsigned drawn = graph.drawings(), hidden_drawn = hidden.drawings();
+        const exposures drawn(graph.area()), hidden_drawn(hidden.area());
 
         c.change(builder);
         set_value(builder, hidden_case.other_input, hidden_case.other_value);
-        EXPECT_EQ(graph.drawings(), drawn) << c.id << " drawn within the change";
+        EXPECT_EQ(drawn.count(), 0u) << c.id << " drawn within the change";
         paint();
-        EXPECT_GT(graph.drawings(), drawn) << c.id << " not drawn after the change";
+        EXPECT_GT(drawn.count(), 0u) << c.id << " not drawn after the change";
         EXPECT_FALSE(same_pixels(before, pixels(graph.area()))) << c.id << " looks as before the change";
-        EXPECT_EQ(hidden.drawings(), hidden_drawn) << hidden_case.id << " drawn while its page is hidden";
+        EXPECT_EQ(hidden_drawn.count(), 0u) << hidden_case.id << " drawn while its page is hidden";
     }
 }
 
-// A change of a shown page is drawn by the graphs' drawer where there is a
-// processor for it besides the toolkit's, and in the toolkit's thread
-// otherwise.
-TEST_F(Graphs, DrawnApartWhereAProcessorIsFree)
-{
-    const graph_case& c = cases()[0];
-    show_page(c.page);
-    const unsigned drawn = c.graph(*window).drawings();
-    c.change(builder);
-    paint();
-    EXPECT_GT(c.graph(*window).drawings(), drawn);
-    EXPECT_EQ(graph_drawer::running() != nullptr, g_get_num_processors() > 1)
-        << g_get_num_processors() << " processors";
-}
-
-// A window closed just after a change, while its graph may still be being
-// drawn, closes cleanly; the graph of a window opened after it is drawn
-// again on every change.
+// A window closed just after a change, before its graph is drawn, closes
+// cleanly; the graph of a window opened after it is drawn again on every
+// change.
 TEST_F(Graphs, AWindowClosedWhileItsGraphIsDrawn)
 {
     const graph_case& c = cases()[0];
@@ -252,52 +310,68 @@ TEST_F(Graphs, AWindowClosedWhileItsGraphIsDrawn)
     window->window().show();
     show_page(c.page);
     for (int change = 0; change < 2; ++change) {
-        const unsigned drawn = c.graph(*window).drawings();
+        const exposures drawn(c.graph(*window).area());
         if (change == 0)
             c.change(builder);
         else
             set_value(builder, c.other_input, c.other_value);
         paint();
-        EXPECT_GT(c.graph(*window).drawings(), drawn) << "change " << change;
+        EXPECT_GT(drawn.count(), 0u) << "change " << change;
         expect_marks_show_results(c, "in the second window");
     }
 }
 
-// A change that moves a curve up or down, made again and again, is laid on
-// the window from what the graph keeps: the window then shows what a
-// drawing of all of the graph, from nothing kept, shows.
-TEST_F(Graphs, ACurveMovedOnScreenLooksAsTheWholeGraphDrawn)
+// The window shows the picture that the report draws of the same inputs:
+// the graph area on screen against the report's graph of the window's
+// calculation, in the window's look at the area's size, written as a PDF
+// and rendered back to pixels at one pixel a point. Only the antialiasing
+// of edges and glyphs differs between the two renderings; a curve, marker,
+// figure or text drawn elsewhere differs in far more pixels.
+TEST_F(Graphs, TheWindowShowsWhatTheReportDraws)
 {
-    struct moving {
-        int page;
-        const char* input;
-        double values[3];
-    };
-    for (const moving& m : {moving{0, "wt_electricalpower", {3000, 2000, 3300}},
-                            moving{0, "wt_soundpower_1", {110, 100, 96}},
-                            moving{3, "sp_speed_train_1", {140, 120, 100}}}) {
-        const graph_case& c = cases()[static_cast<std::size_t>(m.page)];
-        show_page(m.page);
-        Gtk::DrawingArea* area = c.graph(*window).area();
-        for (double v : m.values) {
-            set_value(builder, m.input, v);
-            paint();
+    const std::string folder = make_temp_dir();
+    ASSERT_FALSE(folder.empty());
+    for (const graph_case& c : cases()) {
+        show_page(c.page);
+        graph_area& graph = c.graph(*window);
+        const Gtk::Allocation size = graph.area()->get_allocation();
+        const int width = size.get_width(), height = size.get_height();
+        // The report's graph of a calculation, as pixels.
+        const auto printed = [&](const calculation& values, const std::string& name) {
+            const std::string pdf = folder + "/" + name + ".pdf", png = folder + "/" + name;
+            cairo_surface_t* sheet = cairo_pdf_surface_create(pdf.c_str(), width, height);
+            cairo_t* cr = cairo_create(sheet);
+            report_graphs(values, window->road.kept, graph.look())(cr, width, height, c.page);
+            cairo_destroy(cr);
+            cairo_surface_finish(sheet);
+            EXPECT_EQ(cairo_surface_status(sheet), CAIRO_STATUS_SUCCESS) << c.id;
+            cairo_surface_destroy(sheet);
+            const std::string render = "pdftoppm -r 72 -png -singlefile '" + pdf + "' '" + png + "'";
+            EXPECT_EQ(std::system(render.c_str()), 0) << render;
+            return Gdk::Pixbuf::create_from_file(png + ".png");
+        };
+        const calculation before = window->read_calculation();
+        c.change(builder);
+        paint();
+        const Glib::RefPtr<Gdk::Pixbuf> shown = pixels(graph.area());
+        const Glib::RefPtr<Gdk::Pixbuf> report = printed(window->read_calculation(), c.id);
+        if (const char* keep = std::getenv("NC_KEEP_PIXELS")) {
+            shown->save(std::string(keep) + "/" + c.id + "-shown.png", "png");
+            report->save(std::string(keep) + "/" + c.id + "-report.png", "png");
         }
-        const Glib::RefPtr<Gdk::Pixbuf> kept = pixels(area);
-        // Another size and back: the graph is drawn whole, from nothing kept.
-        int width = 0, height = 0;
-        window->window().get_size(width, height);
-        window->window().resize(width + 40, height);
-        paint();
-        window->window().resize(width, height);
-        paint();
-        EXPECT_TRUE(same_pixels(kept, pixels(area))) << c.id << " after changes of " << m.input;
+        const int same = squares_beyond_antialiasing(shown, report);
+        const int other = squares_beyond_antialiasing(shown, printed(before, std::string(c.id) + "-before"));
+        ASSERT_GE(same, 0) << c.id << ": not rendered at " << width << " x " << height;
+        // A few squares, where a glyph's antialiasing tips a mean over the
+        // shade; a change of the graph, many.
+        const int squares = (width / 4) * (height / 4);
+        EXPECT_LE(same, squares / 100) << c.id;
+        EXPECT_GT(other, 4 * std::max(same, 10)) << c.id << ": the graph before the change looks alike";
     }
 }
 
-// The road graph is drawn again after a change of any input it shows, and
-// not after a change of the screen height, which it does not show.
-TEST_F(Graphs, RoadGraphRedrawnForWhatItShows)
+// The road graph is drawn again after a change of any input.
+TEST_F(Graphs, RoadGraphRedrawnAfterEveryInput)
 {
     const graph_case& road = cases()[4];
     show_page(road.page);
@@ -305,16 +379,13 @@ TEST_F(Graphs, RoadGraphRedrawnForWhatItShows)
     for (const auto& field : road_noise::fields) {
         if (!field.is_input())
             continue;
-        const unsigned drawn = graph.drawings();
+        const exposures drawn(graph.area());
         if (field.kind == field_kind::choice)
             choose(field.id, static_cast<int>(field.example < field.upper ? field.example + 1 : field.lower));
         else
             set(field.id, field.lower + (field.upper - field.lower) * 0.3);
         paint();
-        if (field.number == &road_noise::inputs::screen_height)
-            EXPECT_EQ(graph.drawings(), drawn) << field.id;
-        else
-            EXPECT_GT(graph.drawings(), drawn) << field.id;
+        EXPECT_GT(drawn.count(), 0u) << field.id;
     }
 }
 

@@ -94,38 +94,6 @@ std::string joined(const std::vector<std::string>& ids)
     return all;
 }
 
-// A key press and release as the display delivers them to the window.
-void press(GtkWidget* window, guint keyval, GdkModifierType state)
-{
-    // The window holds the keyboard focus, as the active window does; another
-    // test's window on the same display may have taken it from the display.
-    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
-    focus->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
-    focus->focus_change.send_event = TRUE;
-    focus->focus_change.in = TRUE;
-    gtk_main_do_event(focus);
-    gdk_event_free(focus);
-
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    GdkKeymapKey* keys = nullptr;
-    gint n_keys = 0;
-    const guint physical = keyval == GDK_ISO_Left_Tab ? GDK_Tab : keyval;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), physical, &keys, &n_keys) && n_keys > 0) {
-        event->key.hardware_keycode = keys[0].keycode;
-        event->key.group = keys[0].group;
-    }
-    g_free(keys);
-    gtk_main_do_event(event);
-    event->type = GDK_KEY_RELEASE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
 void tab(GtkWidget* window) { press(window, GDK_Tab, GdkModifierType(0)); }
 void shift_tab(GtkWidget* window) { press(window, GDK_ISO_Left_Tab, GDK_SHIFT_MASK); }
 
@@ -195,10 +163,12 @@ protected:
 
     GtkWidget* focus() { return gtk_window_get_focus(GTK_WINDOW(window)); }
 
-    // Shows page n with the focus on its tab.
+    // Shows page n with the focus on its tab: once the page is shown, for
+    // a page switch puts the focus on the page's first input.
     void focus_tab(int n)
     {
         gtk_notebook_set_current_page(notebook, n);
+        settle();
         gtk_widget_grab_focus(GTK_WIDGET(notebook));
         settle();
     }
@@ -262,6 +232,30 @@ TEST_F(Keyboard, TabLeavesEveryComboBoxBothWays)
             EXPECT_EQ(id_of(input_of(focus())), *(at - 1)) << "Shift+Tab from " << c.combo;
         }
     }
+}
+
+// Ctrl+Page Down and Up go to the next and previous page also from a field
+// with the focus, and leave the field as it was (a spin button alone takes
+// them as its highest and lowest value).
+TEST_F(Keyboard, ControlPageKeysSwitchPagesFromAField)
+{
+    gtk_notebook_set_current_page(notebook, 2);
+    GtkWidget* field = object("in_distance");
+    gtk_widget_grab_focus(field);
+    settle();
+    ASSERT_EQ(focus(), field);
+    const double before = gtk_spin_button_get_value(GTK_SPIN_BUTTON(field));
+    press(window, GDK_KEY_Page_Down, GDK_CONTROL_MASK);
+    settle();
+    EXPECT_EQ(gtk_notebook_get_current_page(notebook), 3);
+    EXPECT_EQ(gtk_spin_button_get_value(GTK_SPIN_BUTTON(field)), before);
+    GtkWidget* railway_field = focus();
+    ASSERT_TRUE(GTK_IS_SPIN_BUTTON(railway_field)) << "the focus goes to the page's first input";
+    const double railway_before = gtk_spin_button_get_value(GTK_SPIN_BUTTON(railway_field));
+    press(window, GDK_KEY_Page_Up, GDK_CONTROL_MASK);
+    settle();
+    EXPECT_EQ(gtk_notebook_get_current_page(notebook), 2);
+    EXPECT_EQ(gtk_spin_button_get_value(GTK_SPIN_BUTTON(railway_field)), railway_before);
 }
 
 // Tab visits every input of a page once, in reading order, and nothing else

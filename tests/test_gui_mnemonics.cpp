@@ -3,6 +3,8 @@
 // within a page each Alt key leads to one field only.
 #include "gui_fixture.h"
 
+#include "gui/project_dialog.h"
+
 #include <map>
 #include <string>
 
@@ -55,6 +57,47 @@ TEST_F(Mnemonics, TabAndMenuKeysAreReservedAndFieldKeysUniquePerPage)
         collect(notebook->get_nth_page(page)->gobj(), seen, page_clashes);
         EXPECT_EQ(page_clashes, "") << "on page " << page;
     }
+}
+
+// Within each menu of the menu bar, each item's key leads to that item
+// only.
+TEST_F(Mnemonics, MenuItemKeysUniquePerMenu)
+{
+    GList* menus = gtk_container_get_children(GTK_CONTAINER(widget<Gtk::MenuBar>("menubar")->gobj()));
+    int checked = 0;
+    for (GList* it = menus; it; it = it->next) {
+        GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(it->data));
+        ASSERT_NE(submenu, nullptr);
+        std::map<guint, std::string> seen;
+        std::string clashes;
+        collect(submenu, seen, clashes);
+        EXPECT_EQ(clashes, "") << gtk_menu_item_get_label(GTK_MENU_ITEM(it->data));
+        ++checked;
+    }
+    g_list_free(menus);
+    EXPECT_EQ(checked, 3) << "File, Edit and Help";
+}
+
+} // namespace
+
+namespace {
+
+// Within the File menu, and within File > Properties with its buttons,
+// each Alt key leads to one item only.
+TEST_F(Mnemonics, FileMenuAndPropertiesKeysAreUnique)
+{
+    std::map<guint, std::string> menu;
+    std::string clashes;
+    collect(GTK_WIDGET(widget<Gtk::Menu>("menu_file_menu")->gobj()), menu, clashes);
+    EXPECT_EQ(clashes, "") << "in the File menu";
+    EXPECT_GE(menu.size(), 10u) << "every item of the File menu has its key";
+
+    project_dialog dialog(window->window(), {});
+    std::map<guint, std::string> keys;
+    clashes.clear();
+    collect(GTK_WIDGET(dialog.gobj()), keys, clashes);
+    EXPECT_EQ(clashes, "") << "in Properties";
+    EXPECT_EQ(keys.size(), 7u) << "five details, Cancel and OK";
 }
 
 } // namespace

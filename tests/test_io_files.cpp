@@ -444,7 +444,7 @@ TEST_F(CalculationFile, TextGivesLabelUnitAndShortestNumbers)
     file.values.cumulation.cum_road = 1.0 / 3;
     file.values.road.rt_height_road = -0.0;
     const std::string text = calculation_file_text(file);
-    for (const char* part : {"[noisecalc]\nversion=2\n\n[wind]\n",
+    for (const char* part : {"[noisecalc]\nversion=2\n\n[project]\n# Project\nname=\n", "notes=\n\n[wind]\n",
                              "# Section 1: Sound power level Lw, dB(A)\nwt_soundpower_1=0.1\n",
                              "# Road traffic: level, dB\ncum_road=0.3333333333333333\n",
                              "# Kind of source, row 0 to 23\nin_soundpower=0\n",
@@ -552,10 +552,12 @@ TEST_F(CalculationFile, ResultsTableOfAFile)
         rows.push_back(line);
     std::size_t fields = 0;
     for_each_page([&](const auto& page) { fields += page.field_count; });
-    EXPECT_EQ(rows.size(), fields);
+    EXPECT_EQ(rows.size(), std::size(project_items) + fields);
 
     const std::string quoted = "\"" + folder + "/a, \"\"quoted\"\" name.noisecalc\"";
     for (const char* row : {
+             ",project,name,Project,,,",
+             ",project,notes,Notes,,,",
              ",wind,wt_soundpower_1,Section 1: Sound power level Lw,105.0,dB(A),",
              ",wind,wt_laeq_1,Section 1: LAeq at the observer,37.52,dB(A),",
              ",cumulation,cum_highly_road,Road traffic: highly annoyed,10.3,%,",
@@ -580,3 +582,150 @@ TEST_F(CalculationFile, ResultsTableOfAFile)
 }
 
 } // namespace
+
+namespace {
+
+// The page shown is kept by its key beside the version; a file without the
+// key names no page and that is no change; a key that names no page is one.
+TEST_F(CalculationFile, ThePageShownIsKeptByItsKey)
+{
+    for (const char* key : {"wind", "cumulation", "industry", "railway", "road"}) {
+        calculation_file file;
+        file.page = key;
+        const std::string text = calculation_file_text(file);
+        EXPECT_NE(text.find(std::string("[noisecalc]\nversion=1\npage=") + key + "\n"), std::string::npos) << key;
+        ASSERT_EQ(write_calculation_file(path("page.noisecalc"), file), "");
+        const file_reading reading = read_calculation_file(path("page.noisecalc"));
+        ASSERT_TRUE(reading.file) << key;
+        EXPECT_EQ(reading.file->page, key);
+        EXPECT_EQ(reading.changes, std::vector<std::string>{}) << key;
+        EXPECT_TRUE(reading.file->unknown.empty()) << key << ": the page is no unknown key";
+    }
+
+    const calculation_file none;
+    EXPECT_EQ(calculation_file_text(none).find("page="), std::string::npos) << "no page named, no key";
+    const file_reading without = read_calculation_file(write("without.noisecalc", calculation_file_text(none)));
+    ASSERT_TRUE(without.file);
+    EXPECT_EQ(without.file->page, "");
+    EXPECT_EQ(without.changes, std::vector<std::string>{});
+
+    for (const char* odd : {"aircraft", "Road", ""}) {
+        calculation_file file;
+        const std::string text = calculation_file_text(file);
+        const std::string with_odd =
+            text.substr(0, text.find("version=1\n") + 10) + "page=" + odd + "\n" + text.substr(text.find("version=1\n") + 10);
+        const file_reading reading = read_calculation_file(write("odd.noisecalc", with_odd));
+        ASSERT_TRUE(reading.file) << odd;
+        EXPECT_EQ(reading.file->page, "") << odd;
+        ASSERT_EQ(reading.changes.size(), 1u) << odd;
+        EXPECT_NE(reading.changes[0].find(std::string("\u201c") + odd + "\u201d"), std::string::npos) << reading.changes[0];
+        EXPECT_NE(reading.changes[0].find("first page"), std::string::npos) << reading.changes[0];
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Details that a key file must escape or that a reader could take for
+// something else, one per detail.
+project_details awkward_details()
+{
+    project_details details;
+    details.name = "  Bypass = \"north\" [phase 2]  ";
+    details.location = "51\u00b038'N 4\u00b051'E; Dorpsstraat 12 # back";
+    details.client = "=SUM(A1) \\ municipality\ttab";
+    details.author = "J. de Vries";
+    details.notes = "First line\nsecond line\r\n\nafter an empty one\n";
+    return details;
+}
+
+} // namespace
+
+TEST_F(CalculationFile, ProjectDetailsSurviveTheRoundTrip)
+{
+    calculation_file file;
+    file.project = awkward_details();
+    const std::string target = path("project.noisecalc");
+    ASSERT_EQ(write_calculation_file(target, file), "");
+    const std::string text = contents(target);
+    EXPECT_NE(text.find("\n[project]\n# Project\nname="), std::string::npos) << text.substr(0, 400);
+
+    const file_reading reading = read_calculation_file(target);
+    ASSERT_TRUE(reading.file) << reading.refusal;
+    EXPECT_TRUE(reading.changes.empty()) << reading.changes.front();
+    for (const project_item& item : project_items)
+        EXPECT_EQ(reading.file->project.*item.text, file.project.*item.text) << item.key;
+    EXPECT_EQ(all_inputs(reading.file->values), all_inputs(file.values));
+    ASSERT_EQ(write_calculation_file(target, *reading.file), "");
+    EXPECT_EQ(contents(target), text);
+}
+
+TEST_F(CalculationFile, ProjectGroupReadAsTheFileHasIt)
+{
+    std::string pages;
+    {
+        const std::string text = calculation_file_text(calculation_file{});
+        pages = text.substr(text.find("\n[wind]\n"));
+    }
+    const struct {
+        const char* name;
+        const char* project; // the [project] group, or nothing
+        project_details read;
+        std::vector<std::string> said; // a part of each change listed
+        std::size_t substituted;
+        const char* kept; // a line written again on saving
+    } cases[] = {
+        {"no group", "", {}, {}, 0, ""},
+        {"empty group", "[project]\n", {}, {}, 0, ""},
+        {"some keys", "[project]\nname=Site\nnotes=a\\nb\n", {"Site", "", "", "", "a\nb"}, {}, 0, ""},
+        {"unknown key", "[project]\nname=Site\nphase=2\n", {"Site", "", "", "", ""},
+         {"Unknown key phase in [project]"}, 0, "phase=2\n"},
+        {"repeated key", "[project]\nclient=A\nclient=B\n", {"", "", "B", "", ""},
+         {"(client): given 2 times; the last, \u201cB\u201d, is read"}, 1, ""},
+        {"bad escape", "[project]\nauthor=C:\\q\n", {"", "", "", "C:\\q", ""},
+         {"(author): \u201cC:\\q\u201d holds a backslash"}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string target = write("case.noisecalc", std::string(header) + c.project + pages);
+        const file_reading reading = read_calculation_file(target);
+        ASSERT_TRUE(reading.file) << c.name << ": " << reading.refusal;
+        EXPECT_TRUE(reading.file->project == c.read) << c.name << ": " << reading.file->project.name << "|"
+                                                     << reading.file->project.client;
+        EXPECT_EQ(reading.changes.size(), c.said.size()) << c.name;
+        for (const std::string& part : c.said)
+            EXPECT_TRUE(mentions(reading.changes, part)) << c.name << ": " << part;
+        EXPECT_EQ(reading.substituted, c.substituted) << c.name;
+        const std::string again = calculation_file_text(*reading.file);
+        if (*c.kept) {
+            EXPECT_NE(again.find(c.kept), std::string::npos) << c.name;
+        }
+        // What was read is written back as read.
+        const file_reading reread = read_calculation_file(write("again.noisecalc", again));
+        ASSERT_TRUE(reread.file) << c.name;
+        EXPECT_TRUE(reread.file->project == c.read) << c.name;
+    }
+}
+
+TEST_F(CalculationFile, ResultsTableBeginsWithTheProjectDetails)
+{
+    calculation_file file;
+    file.project = awkward_details();
+    const std::string name = path("p.noisecalc");
+    ASSERT_EQ(write_calculation_file(name, file), "");
+    const results_csv_reading csv = results_csv_rows(name, "p.noisecalc");
+    ASSERT_EQ(csv.refusal, "");
+    const std::string expected = "p.noisecalc,project,name,Project,\"  Bypass = \"\"north\"\" [phase 2]  \",,\n"
+                                 "p.noisecalc,project,location,Location,51\u00b038'N 4\u00b051'E; Dorpsstraat 12 # "
+                                 "back,,\n"
+                                 "p.noisecalc,project,client,Client,\"'=SUM(A1) \\ municipality\ttab\",,\n"
+                                 "p.noisecalc,project,author,Author,J. de Vries,,\n"
+                                 "p.noisecalc,project,notes,Notes,\"First line\nsecond line\r\n\nafter an empty "
+                                 "one\n\",,\n"
+                                 "p.noisecalc,wind,";
+    EXPECT_EQ(csv.rows.substr(0, expected.size()), expected);
+    // One page asked for: its rows only.
+    csv_style road;
+    road.page = 4;
+    EXPECT_EQ(results_csv_rows(name, "p.noisecalc", road).rows.rfind("p.noisecalc,road,", 0), 0u);
+}

@@ -154,6 +154,15 @@ TEST(Start, ShowsTheWindowAndClosingEndsWithStatusZero)
     EXPECT_NE(run.out.find("shown"), std::string::npos);
 }
 
+// Run from the build, the window's icon is the picture beside the program
+// (the icon theme does not hold it), once the start-up's work is done.
+TEST(Start, TheWindowsIconIsThePictureBesideTheProgram)
+{
+    const run_result run = run_program(prepare(ui_file::file), {{"NC_PROBE_ICON", "1"}});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nicon=48x48\n"), std::string::npos) << run.out;
+}
+
 TEST(Start, CommaLocaleShowsCommas)
 {
     const run_result run = run_program(

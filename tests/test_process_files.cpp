@@ -67,6 +67,10 @@ std::map<std::string, std::string> values_by_id(const std::string& csv, const st
         if (cells.size() != 7)
             continue;
         EXPECT_EQ(cells[0], file);
+        // The project details are no widgets of the pages: the title and
+        // File > Properties show them.
+        if (cells[1] == "project")
+            continue;
         // A text that a spreadsheet would take for a formula has an
         // apostrophe in front.
         if (!cells[4].empty() && cells[4][0] == '\'')
@@ -162,7 +166,7 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     const std::string dir = program_folder();
     const run_result help = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60, {"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    for (const char* named : {"--results", "--version", "FILE", "--strict", "--csv-locale", "0 when every value",
+    for (const char* named : {"--results", "--version", "FILE", "--strict", "--csv-locale", "--table", "--wide", "0 when every value",
                               "2 when the output was written", "1 when a file was refused"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named << " in " << help.out;
     const run_result version = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60, {"--version"});
@@ -241,6 +245,47 @@ TEST(ResultsOfTheCheck, NumbersWordsAndTexts)
         EXPECT_EQ(values.at("sp_verdict_night"), "") << c.name;
         EXPECT_EQ(values.at("sp_distance_limit_night"), "") << c.name;
     }
+}
+
+// A fresh folder of the test's own, removed with all it holds at its end.
+struct own_folder {
+    const std::string path = make_temp_dir();
+    own_folder() = default;
+    own_folder(const own_folder&) = delete;
+    own_folder& operator=(const own_folder&) = delete;
+    ~own_folder() { EXPECT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0); }
+};
+
+// --results begins each file's rows with its project details: page
+// project, a row per detail, the text as a text cell (a formula's sign
+// defused, a line break quoted), empty where the file has none.
+TEST(CommandLine, ResultsBeginWithTheProjectDetails)
+{
+    const own_folder folder;
+    const std::string& dir = folder.path;
+    std::string with_project = site;
+    with_project.insert(with_project.find("\n[wind]\n"),
+                        "\n[project]\nname=Bypass, north\nclient==HYPERLINK(\"x\")\nnotes=one\\ntwo\n");
+    write_file(dir + "/p.noisecalc", with_project);
+    write_file(dir + "/plain.noisecalc", site);
+    const run_result run = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60,
+                                       {"--results", "p.noisecalc", "plain.noisecalc"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string project_rows = "p.noisecalc,project,name,Project,\"Bypass, north\",,\n"
+                                     "p.noisecalc,project,location,Location,,,\n"
+                                     "p.noisecalc,project,client,Client,\"'=HYPERLINK(\"\"x\"\")\",,\n"
+                                     "p.noisecalc,project,author,Author,,,\n"
+                                     "p.noisecalc,project,notes,Notes,\"one\ntwo\",,\n"
+                                     "p.noisecalc,wind,wt_soundpower_1,";
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1 + project_rows.size()),
+              "file,page,id,label,value,unit,row\n" + project_rows);
+    EXPECT_NE(run.out.find("\nplain.noisecalc,project,name,Project,,,\nplain.noisecalc,project,location,"),
+              std::string::npos);
+    // One page asked for: that page's rows only.
+    const run_result road = run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60,
+                                        {"--results", "--page", "road", "p.noisecalc"});
+    EXPECT_EQ(road.out.find(",project,"), std::string::npos);
 }
 
 } // namespace

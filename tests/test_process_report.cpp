@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -225,6 +226,336 @@ TEST(ReportErrors, OneLineAndNoFileLeftBehind)
         EXPECT_EQ(run.err.rfind("noisecalc: ", 0), 0u) << run.err;
     }
     EXPECT_EQ(output_of("ls -A '" + dir + "'"), "calc.noisecalc\nempty.noisecalc\ntaken.pdf\n");
+}
+
+} // namespace
+
+namespace {
+
+// A fresh folder of the test's own, removed with all it holds at its end.
+struct own_folder {
+    const std::string path = make_temp_dir();
+    own_folder() = default;
+    own_folder(const own_folder&) = delete;
+    own_folder& operator=(const own_folder&) = delete;
+    ~own_folder() { EXPECT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0); }
+};
+
+const std::map<std::string, std::string> dutch = {
+    {"DISPLAY", ""}, {"GTK_MODULES", ""}, {"SOURCE_DATE_EPOCH", "1797000000"}, {"LANGUAGE", "nl"},
+    {"LC_ALL", "nl_NL.UTF-8"}};
+
+// Runs of spaces as one, none at either end.
+std::string squeezed(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\t';
+        if (space && (out.empty() || out.back() == ' '))
+            continue;
+        out += space ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// The sheets of a PDF as pdftotext lays them out, each as its lines that
+// hold text, squeezed.
+std::vector<std::vector<std::string>> sheet_lines(const std::string& pdf)
+{
+    std::vector<std::vector<std::string>> sheets(1);
+    const std::string text = output_of("pdftotext -layout '" + pdf + "' -");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        for (std::size_t feed; (feed = line.find('\f')) != std::string::npos;) {
+            const std::string before = squeezed(line.substr(0, feed));
+            if (!before.empty())
+                sheets.back().push_back(before);
+            sheets.emplace_back();
+            line.erase(0, feed + 1);
+        }
+        if (!squeezed(line).empty())
+            sheets.back().push_back(squeezed(line));
+    }
+    while (!sheets.empty() && sheets.back().empty())
+        sheets.pop_back();
+    return sheets;
+}
+
+// The site's file with a [project] group before its pages, and values
+// replaced as with_values does.
+std::string with_project(const std::string& group, const std::map<std::string, std::string>& values = {})
+{
+    std::string text = with_values(values);
+    text.insert(text.find("\n[wind]\n"), "\n[project]\n" + group);
+    return text;
+}
+
+// Writes the report of a calculation text; the PDF's path.
+std::string report_of(const std::string& dir, const std::string& text, const std::map<std::string, std::string>& env,
+                      const char* page = "")
+{
+    write_file(dir + "/calc.noisecalc", text);
+    std::vector<std::string> args = {"--report", "calc.noisecalc", "-o", "calc.pdf"};
+    if (*page) {
+        args.push_back("--page");
+        args.push_back(page);
+    }
+    const run_result run = run_program(dir, env, 60, args);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return dir + "/calc.pdf";
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+struct project_case {
+    const char* language;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> first_lines; // the project block on the first sheet
+};
+
+class ReportProject : public ::testing::TestWithParam<project_case> {};
+
+TEST_P(ReportProject, DetailsHeadEverySheetAndOpenTheFirst)
+{
+    const project_case& c = GetParam();
+    const own_folder folder;
+    const std::string& dir = folder.path;
+    const auto sheets = sheet_lines(report_of(dir,
+                                              with_project("name=Bypass Oosterhout\nlocation=51.64 N, 4.86 E\n"
+                                                           "client=Gemeente Oosterhout\nnotes=First estimate.\\n"
+                                                           "To be checked.\n"),
+                                              c.env));
+    ASSERT_GE(sheets.size(), 5u);
+    for (std::size_t n = 0; n < sheets.size(); ++n) {
+        const std::string& heading = sheets[n].front();
+        const std::string end = "calc.noisecalc \u00b7 Bypass Oosterhout";
+        EXPECT_TRUE(heading.size() > end.size() && heading.compare(heading.size() - end.size(), end.size(), end) == 0)
+            << "sheet " << n + 1 << ": " << heading;
+    }
+    // Right under the heading: the details that are set, in order; then
+    // the first page.
+    ASSERT_GT(sheets[0].size(), c.first_lines.size() + 1);
+    for (std::size_t n = 0; n < c.first_lines.size(); ++n)
+        EXPECT_EQ(sheets[0][n + 1], c.first_lines[n]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ReportProject,
+    ::testing::Values(project_case{"English",
+                                   headless,
+                                   {"Project details", "Project Bypass Oosterhout", "Location 51.64 N, 4.86 E",
+                                    "Client Gemeente Oosterhout", "Notes First estimate.", "To be checked.",
+                                    "Wind turbine"}},
+                      project_case{"Dutch",
+                                   dutch,
+                                   {"Projectgegevens", "Project Bypass Oosterhout", "Locatie 51.64 N, 4.86 E",
+                                    "Opdrachtgever Gemeente Oosterhout", "Opmerkingen First estimate.",
+                                    "To be checked.", "Windturbine"}}),
+    [](const auto& info) { return std::string(info.param.language); });
+
+// A heading is never the last line of a sheet, and rows that go on on a
+// new sheet go on under their heading: with project notes of every length
+// from none to more than a sheet, which moves each heading past the foot of
+// a sheet in turn.
+TEST(ReportLayout, HeadingsStayWithTheirRows)
+{
+    const std::set<std::string> headings = {"Project details", "Road traffic", "Inputs", "Results", "Formulas",
+                                            "Inputs (continued)", "Results (continued)"};
+    const own_folder folder;
+    const std::string& dir = folder.path;
+    bool results_went_on = false;
+    for (int lines = 0; lines <= 80; ++lines) {
+        std::string notes = "notes=";
+        for (int n = 0; n < lines; ++n)
+            notes += "line " + std::to_string(n) + "\\n";
+        const auto sheets = sheet_lines(report_of(dir, with_project(notes + "\n"), headless, "road"));
+        ASSERT_FALSE(sheets.empty());
+        for (std::size_t n = 0; n < sheets.size(); ++n) {
+            const std::vector<std::string>& sheet = sheets[n];
+            // The last line is the sheet's number.
+            ASSERT_GE(sheet.size(), 3u) << lines << " lines of notes, sheet " << n + 1;
+            const std::string& last = sheet[sheet.size() - 2];
+            EXPECT_FALSE(headings.count(last) || last.rfind("Vehicles per hour", 0) == 0 ||
+                         last.rfind("Vehicle class", 0) == 0)
+                << lines << " lines of notes: sheet " << n + 1 << " ends with " << last;
+            // The received levels under the heading of the results.
+            bool under_results = false;
+            for (const std::string& line : sheet) {
+                under_results = under_results || line.rfind("Results", 0) == 0;
+                if (line.rfind("Lden at the observer ", 0) == 0 || line.rfind("Distance to background ", 0) == 0) {
+                    EXPECT_TRUE(under_results) << lines << " lines of notes, sheet " << n + 1 << ": " << line;
+                }
+            }
+            results_went_on = results_went_on || has_line(sheet, "Results (continued)");
+        }
+    }
+    EXPECT_TRUE(results_went_on) << "no length of notes split the results";
+}
+
+struct traffic_case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> rows; // the table's rows, in order
+    const char* left_out;          // the line naming the categories left out; empty: none
+};
+
+class ReportTraffic : public ::testing::TestWithParam<traffic_case> {};
+
+TEST_P(ReportTraffic, CategoriesByPeriodWithoutThoseWithoutTraffic)
+{
+    const traffic_case& c = GetParam();
+    const own_folder folder;
+    const std::string& dir = folder.path;
+    std::vector<std::string> lines;
+    for (const auto& sheet : sheet_lines(report_of(dir, with_values(c.values), c.env, "railway")))
+        lines.insert(lines.end(), sheet.begin(), sheet.end());
+    std::vector<std::string> rows;
+    bool left_out_said = false;
+    for (const std::string& line : lines) {
+        if (line.size() > 2 && line[0] >= '1' && line[0] <= '7' && line[1] == ' ' &&
+            std::isalpha(static_cast<unsigned char>(line[2])))
+            rows.push_back(line);
+        left_out_said = left_out_said || line.rfind("Left out", 0) == 0 || line.rfind("Weggelaten", 0) == 0;
+    }
+    EXPECT_EQ(rows, c.rows);
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + " ";
+    if (*c.left_out)
+        EXPECT_NE(all.find(c.left_out), std::string::npos) << all.substr(0, 1500);
+    else
+        EXPECT_FALSE(left_out_said);
+    // The inputs of a category have no rows of their own.
+    EXPECT_EQ(all.find("trains per hour, day"), std::string::npos);
+    EXPECT_EQ(all.find("treinen per uur, dag"), std::string::npos);
+}
+
+const std::map<std::string, std::string> every_category = {
+    {"sp_qins_day_4", "1"}, {"sp_qins_evening_5", "2"}, {"sp_qins_night_6", "3"}, {"sp_qins_day_7", "4"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReportTraffic,
+    ::testing::Values(
+        traffic_case{"example",
+                     headless,
+                     {},
+                     {"1 Block-braked passenger trains 8.0 4.0 2.0 120 80 0.10 0.10 0.10",
+                      "2 Disc-braked passenger trains 4.0 2.0 1.0 140 90 0.10 0.10 0.10",
+                      "3 Block-braked freight trains 2.0 1.0 2.0 80 60 0.20 0.20 0.20"},
+                     "Left out, without traffic in any period: categories 4 Block-braked diesel multiple units; "
+                     "5 High-speed trains; 6 Disc-braked multiple units; 7 Light rail and metro"},
+        traffic_case{"night_only_kept",
+                     headless,
+                     {{"sp_qins_day_2", "0"}, {"sp_qins_evening_2", "0"}, {"sp_qins_night_2", "0.5"},
+                      {"sp_qins_day_3", "0"}, {"sp_qins_evening_3", "0"}, {"sp_qins_night_3", "0"},
+                      {"sp_qins_day_4", "0"}, {"sp_qins_evening_4", "0"}, {"sp_qins_night_4", "0"}},
+                     {"1 Block-braked passenger trains 8.0 4.0 2.0 120 80 0.10 0.10 0.10",
+                      "2 Disc-braked passenger trains 0.0 0.0 0.5 140 90 0.10 0.10 0.10"},
+                     "categories 3 Block-braked freight trains; 4 Block-braked diesel multiple units; 5 High-speed "
+                     "trains; 6 Disc-braked multiple units; 7 Light rail and metro"},
+        traffic_case{"one_left_out",
+                     headless,
+                     {{"sp_qins_day_4", "1"}, {"sp_qins_evening_5", "2"}, {"sp_qins_night_6", "3"}},
+                     {"1 Block-braked passenger trains 8.0 4.0 2.0 120 80 0.10 0.10 0.10",
+                      "2 Disc-braked passenger trains 4.0 2.0 1.0 140 90 0.10 0.10 0.10",
+                      "3 Block-braked freight trains 2.0 1.0 2.0 80 60 0.20 0.20 0.20",
+                      "4 Block-braked diesel multiple units 1.0 0.0 0.0 100 80 0.00 0.00 0.00",
+                      "5 High-speed trains 0.0 2.0 0.0 100 80 0.00 0.00 0.00",
+                      "6 Disc-braked multiple units 0.0 0.0 3.0 100 80 0.00 0.00 0.00"},
+                     "Left out, without traffic in any period: category 7 Light rail and metro"},
+        traffic_case{"every_category", headless, every_category,
+                     {"1 Block-braked passenger trains 8.0 4.0 2.0 120 80 0.10 0.10 0.10",
+                      "2 Disc-braked passenger trains 4.0 2.0 1.0 140 90 0.10 0.10 0.10",
+                      "3 Block-braked freight trains 2.0 1.0 2.0 80 60 0.20 0.20 0.20",
+                      "4 Block-braked diesel multiple units 1.0 0.0 0.0 100 80 0.00 0.00 0.00",
+                      "5 High-speed trains 0.0 2.0 0.0 100 80 0.00 0.00 0.00",
+                      "6 Disc-braked multiple units 0.0 0.0 3.0 100 80 0.00 0.00 0.00",
+                      "7 Light rail and metro 4.0 0.0 0.0 100 80 0.00 0.00 0.00"},
+                     ""},
+        traffic_case{"none",
+                     headless,
+                     {{"sp_qins_day_1", "0"}, {"sp_qins_evening_1", "0"}, {"sp_qins_night_1", "0"},
+                      {"sp_qins_day_2", "0"}, {"sp_qins_evening_2", "0"}, {"sp_qins_night_2", "0"},
+                      {"sp_qins_day_3", "0"}, {"sp_qins_evening_3", "0"}, {"sp_qins_night_3", "0"}},
+                     {},
+                     "Left out, without traffic in any period: categories 1 Block-braked passenger trains; "
+                     "2 Disc-braked passenger trains; 3 Block-braked freight trains; 4"},
+        traffic_case{"Dutch",
+                     dutch,
+                     {},
+                     {"1 Blokgeremde reizigerstreinen 8,0 4,0 2,0 120 80 0,10 0,10 0,10",
+                      "2 Schijfgeremde reizigerstreinen 4,0 2,0 1,0 140 90 0,10 0,10 0,10",
+                      "3 Blokgeremde goederentreinen 2,0 1,0 2,0 80 60 0,20 0,20 0,20"},
+                     "Weggelaten, geen treinen in dag-, avond- en nachtperiode: categorieën 4 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The road's traffic by vehicle class and period, as the window has it.
+TEST(ReportLayout, RoadTrafficIsATableByClassAndPeriod)
+{
+    const own_folder folder;
+    const std::string& dir = folder.path;
+    std::vector<std::string> lines;
+    for (const auto& sheet : sheet_lines(report_of(dir, site, headless, "road")))
+        lines.insert(lines.end(), sheet.begin(), sheet.end());
+    const std::vector<std::string> expected = {"Vehicles per hour Speed (km/h)",
+                                               "Vehicle class Day Evening Night Day Evening Night",
+                                               "Motorcycles 10 5 2 50 50 50",
+                                               "Light 1000 300 100 50 50 50",
+                                               "Medium-heavy 50 15 5 50 50 50",
+                                               "Heavy 50 15 5 50 50 50"};
+    const auto first = std::find(lines.begin(), lines.end(), expected.front());
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(std::vector<std::string>(first, first + std::min<std::ptrdiff_t>(expected.size(), lines.end() - first)),
+              expected);
+}
+
+// Every text in parentheses in the right half of a sheet above its
+// formulas (the values of choices, the units) lies on one line: a choice
+// wraps before its parenthesis or not at all. Every preset of the industry
+// and every road surface, in English and Dutch.
+TEST(ReportLayout, AChoiceNeverWrapsInsideItsParentheses)
+{
+    const own_folder folder;
+    const std::string& dir = folder.path;
+    const auto check = [&](const std::string& page, const std::string& id, int row,
+                           const std::map<std::string, std::string>& env) {
+        report_of(dir, with_values({{id, std::to_string(row)}}), env, page.c_str());
+        int groups = 0;
+        for (const sheet& s : sheets_of(dir + "/calc.pdf")) {
+            double formulas = s.height;
+            for (const word& w : s.words)
+                if (w.text == "Formulas" || w.text == "Formules")
+                    formulas = std::min(formulas, w.y_min);
+            int depth = 0;
+            double line = 0;
+            for (const word& w : s.words) {
+                if (w.y_min >= formulas || w.x_min < s.width / 2)
+                    continue;
+                if (depth == 0 && w.text[0] == '(') {
+                    line = w.y_min;
+                    ++groups;
+                }
+                if (depth > 0 || w.text[0] == '(') {
+                    EXPECT_NEAR(w.y_min, line, 1.0) << page << " row " << row << ": " << w.text;
+                }
+                for (char c : w.text)
+                    depth += c == '(' ? 1 : c == ')' && depth > 0 ? -1 : 0;
+            }
+        }
+        EXPECT_GE(groups, 1) << page << " row " << row;
+    };
+    for (const auto* env : {&headless, &dutch}) {
+        for (int row = 0; row < 24; ++row)
+            check("industry", "in_soundpower", row, *env);
+        check("road", "rt_road_surface", 1, *env);
+    }
 }
 
 } // namespace

@@ -14,7 +14,7 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "ui"))
 
-from kit import adjustments, child, fields, obj, prop, scrolled_page  # noqa: E402
+from kit import adjustments, child, fields, grids, obj, prop, scrolled_page  # noqa: E402
 import cum, industry, menus, road, train, wind  # noqa: E402
 
 OUT = os.path.join(HERE, "..", "glade", "varkelin.ui")
@@ -110,6 +110,34 @@ def write_fields(lists):
             "    ROWS(%s, %s)" % (wid, ", ".join(c_string(r) for r in fields[wid]["row_texts"]))
             for wid in choices]
         f.write(" \\\n".join(lines) + "\n")
+        write_grids(f)
+
+
+def write_grids(f):
+    for wid in (i for _, _, _, rows in grids for _, ids in rows for i in ids):
+        if wid not in fields:
+            raise ValueError("%s lies in a grid but is no field" % wid)
+    f.write("""
+// The inputs that the window lays out as tables, a row per category or
+// vehicle class; every text as the window's label holds it (with its
+// markup and mnemonic), so that the window's translation serves:
+//   COLUMN(page, corner, group, caption)
+//       a column, left to right: the caption over the row labels, the
+//       caption over the column's group, the column's own
+//   ROW(page, label, id, ...)
+//       a row, top to bottom: its label, then its fields, one per column
+""")
+    columns = ["#define GRID_COLUMNS(COLUMN)"]
+    rows = ["#define GRID_ROWS(ROW)"]
+    for page, corner, cols, grid_rows in grids:
+        for group, caption in cols:
+            columns.append("    COLUMN(%s, %s, %s, %s)" % (page, c_string(corner), c_string(group), c_string(caption)))
+        for text, ids in grid_rows:
+            if len(ids) != len(cols):
+                raise ValueError("a row of %s has %d fields for %d columns" % (page, len(ids), len(cols)))
+            rows.append("    ROW(%s, %s, %s)" % (page, c_string(text), ", ".join('"%s"' % i for i in ids)))
+    f.write(" \\\n".join(columns) + "\n")
+    f.write(" \\\n".join(rows) + "\n")
 
 
 def notebook():

@@ -4,9 +4,9 @@
 # what is already there.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libgtkmm-2.4-dev libcairo2-dev libxcb1-dev libgtest-dev libgmock-dev
+packages=(g++ make cmake pkg-config libgtkmm-2.4-dev libcairo2-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth locales fonts-dejavu-core valgrind
-          desktop-file-utils shared-mime-info librsvg2-common poppler-utils dpkg-dev gettext python3
+          desktop-file-utils shared-mime-info librsvg2-bin poppler-utils dpkg-dev gettext python3
           python3-markdown "$@")
 missing=()
 for p in "${packages[@]}"; do

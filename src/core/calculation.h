@@ -2,6 +2,7 @@
 // each page by which files and tables go through all of them alike.
 #pragma once
 
+#include "core/common.h"
 #include "core/cumulation.h"
 #include "core/industry.h"
 #include "core/railway.h"
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <tuple>
 
 // The inputs of every page; a fresh one holds the example figures, as the
@@ -80,4 +82,46 @@ inline void take_written_inputs(industrial::inputs& in, const industrial::result
 template <class Visit> void for_each_page(Visit&& visit)
 {
     std::apply([&](const auto&... page) { (visit(page), ...); }, calculation_pages);
+}
+
+// The pages whose inputs differ between two calculations, numbers bit for
+// bit: a bit per page, 1 for the first tab.
+inline unsigned changed_pages(const calculation& a, const calculation& b)
+{
+    unsigned changed = 0, bit = 1;
+    for_each_page([&](const auto& page) {
+        for (const auto& field : page)
+            if (field.is_input() && !nc_same_bits(field.value(a.*page.inputs), field.value(b.*page.inputs))) {
+                changed |= bit;
+                break;
+            }
+        bit <<= 1;
+    });
+    return changed;
+}
+
+// Whether two calculations hold the same inputs on every page: the same
+// file would be written for both.
+inline bool same_inputs(const calculation& a, const calculation& b) { return changed_pages(a, b) == 0; }
+inline bool operator==(const calculation& a, const calculation& b) { return same_inputs(a, b); }
+inline bool operator!=(const calculation& a, const calculation& b) { return !same_inputs(a, b); }
+
+// A calculation as the window shows it once computed: with what the pages
+// write into their own inputs (the industry's preset sound power).
+inline calculation as_computed(calculation values)
+{
+    take_written_inputs(values.industry, industrial::compute(values.industry));
+    return values;
+}
+
+// The key of a page by its number in tab order; empty beyond the last.
+inline std::string page_key_of(int number)
+{
+    std::string key;
+    int index = 0;
+    for_each_page([&](const auto& page) {
+        if (index++ == number)
+            key = page.key;
+    });
+    return key;
 }

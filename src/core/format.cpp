@@ -3,13 +3,14 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <locale.h>
 
 std::string nc_format(const char* format, double value)
 {
-    // A result that is not a number has no sign: "nan", never "-nan".
+    // A value that is not a number is written "nan", whatever its sign bit.
     if (std::isnan(value))
-        value = std::fabs(value);
+        value = std::numeric_limits<double>::quiet_NaN();
     char buffer[nc_text_size];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cairo.h>
+#include <pango/pango.h>
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 // Where the pointer is over a graph, in the graph's units from its top left
@@ -38,6 +37,10 @@ struct graph_look {
     // Antialiasing and hinting of the text as the window's own text has
     // them; null for Cairo's defaults.
     const cairo_font_options_t* font_options = nullptr;
+    // The Pango context of the window drawn in, whose font, resolution and
+    // options these are, to lay the texts out in; null for one made for the
+    // drawing.
+    PangoContext* context = nullptr;
 };
 
 // A rectangle of a graph in whole pixels.
@@ -54,76 +57,62 @@ struct graph_mark {
     std::string text;    // the figure as written, in the format of its result
     bool on_axes = false; // placed where it belongs; otherwise written at the edge
     graph_rectangle label{}; // on a distance graph, where its label was written
+    std::string words;       // its label as written, with an arrow toward a place off the axes
 };
 
-struct graph_memory;
-
-// What a graph shown in a window keeps from one drawing to the next, for
-// drawings on one surface that holds the last of them (a window): its texts
-// laid out;
-// the parts that stay while the graph's size, axes and names stay (its
-// background, level bands, grid, axes with their figures and titles,
-// legend), drawn once into a surface of their own like the one drawn on (on
-// a window, one that the display keeps) and laid under every drawing after;
-// and what it drew over them, so that a drawing draws anew
-// only where that differs (where a curve, a marker, a figure or the readout
-// has gone, come or changed). Most changes of a page move only a curve or a
-// marker; drawing all of the graph again each time would cost many times as
-// much. One per graph.
-class graph_cache {
+// The one picture that a graph shown in a window keeps from one drawing to
+// the next: its background (the page's colour, the plot with its level
+// bands and grid, the axes with their figures and titles, the legend),
+// which does not follow the figures. Made again, on a surface like the one
+// drawn on, when the size, the axes' ranges, the names or the look change;
+// every drawing lays it down and draws the rest over it.
+class graph_background {
 public:
-    graph_cache();
-    ~graph_cache();
-    graph_cache(const graph_cache&) = delete;
-    graph_cache& operator=(const graph_cache&) = delete;
+    graph_background() = default;
+    ~graph_background();
+    graph_background(const graph_background&) = delete;
+    graph_background& operator=(const graph_background&) = delete;
 
-    // How many times the parts that stay were drawn.
-    unsigned grounds_drawn() const;
-    // What the last drawing drew anew, within the graph: all of it when
-    // nothing was kept. What the screen has to be given again.
-    const std::vector<graph_rectangle>& changed() const;
-    // Lets go of what is kept: the next drawing draws all of the graph (on
-    // another surface, say).
+    // Lays the picture on `cr` when it was made for `key`; otherwise makes
+    // it with `draw` (given a context on a new picture) and lays it. The
+    // first drawing draws straight onto `cr` (most graphs of a start-up are
+    // drawn once, or not again before a change).
+    template <class Draw> void lay(cairo_t* cr, double width, double height, const std::string& key, Draw draw)
+    {
+        if (!used_) {
+            used_ = true;
+            draw(cr);
+            return;
+        }
+        if (!picture_ || key != key_) {
+            cairo_t* on = begin(cr, width, height);
+            draw(on);
+            end(on, key);
+        }
+        if (picture_)
+            paint(cr);
+    }
+
+    // Lets go of the picture (its surface going away).
     void forget();
-    // The surface drawn on lost what was drawn in this rectangle (a window
-    // uncovered): the next drawing draws it again.
-    void lost(const graph_rectangle& where);
-
-    // Called while a drawing that draws things of the scene (markers,
-    // figures) over a change of what lies below them has laid that on the
-    // surface and has those still to draw: a window hands what is drawn so
-    // far to the display here, which then draws it while the rest is made,
-    // and is at work when the rest comes. Nothing by default.
-    void when_laid(std::function<void()> hand_over);
-    const std::function<void()>& laid() const { return laid_; }
-
-    // The graph's memory, for the drawing.
-    graph_memory& memory();
 
 private:
-    std::unique_ptr<graph_memory> memory_;
-    std::function<void()> laid_;
+    cairo_t* begin(cairo_t* cr, double width, double height);
+    void end(cairo_t* on, const std::string& key);
+    void paint(cairo_t* cr);
+
+    cairo_surface_t* picture_ = nullptr;
+    std::string key_;
+    bool used_ = false;
 };
 
 // ---- Levels against distance -----------------------------------------------
-
-// Appends the bytes of a value (a number, a pointer, or a struct of numbers
-// without padding) to a key: equal values append equal bytes.
-template <class Value> void append_bytes(std::string& key, const Value& value)
-{
-    static_assert(std::is_trivially_copyable_v<Value>, "a value held in its bytes alone");
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
 
 struct distance_curve {
     std::string name; // in the legend
     graph_colour colour;
     const char* format; // of its levels, as the page's results write them
     std::function<double(double)> level_at; // the level at a distance in metres
-    // All that the levels depend on besides the distance, as bytes: a kept
-    // graph samples a curve again only when these or the distances sampled
-    // changed (see append_bytes). Empty: sampled at every drawing.
-    std::string depends_on{};
 };
 
 // A horizontal line at a level (a background level, a wanted level).
@@ -172,11 +161,12 @@ struct distance_graph {
 // distance there and each curve's level. Returns the figures written at
 // the markers. Nothing outside the rectangle is touched; any level or
 // distance, infinite or not a number included, draws what can be drawn.
-// With a cache, the drawing draws only what differs from the drawing before
-// on the same surface (see graph_cache).
+// The curves are drawn in the order listed, the last on top. With a
+// background, its picture is laid rather than drawn when it was made for
+// this size, these axes and this look.
 std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double height,
                                             const distance_graph& graph, const graph_look& look,
-                                            const graph_pointer* pointer, graph_cache* cache = nullptr);
+                                            const graph_pointer* pointer, graph_background* background = nullptr);
 
 // ---- Bars of levels ---------------------------------------------------------
 
@@ -203,10 +193,10 @@ struct bar_graph {
 // Draws the bars from top to bottom with a linear level axis, each bar's
 // level at its end and its share beside it; with a pointer over the axes, a
 // readout of the level there and of the bar it points at. Returns the
-// figures written. With a cache, as draw_distance_graph.
+// figures written. With a background, as draw_distance_graph.
 std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height, const bar_graph& graph,
                                        const graph_look& look, const graph_pointer* pointer,
-                                       graph_cache* cache = nullptr);
+                                       graph_background* background = nullptr);
 
 // ---- Pieces, for the tests --------------------------------------------------
 
@@ -215,19 +205,6 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
 // not a number. Infinite ends are taken as far beyond the rectangle.
 bool clip_segment(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
                   double bottom);
-
-// Adds to the path the outline of the line through the points (x, y pairs)
-// widened to `width`: its left side forward and its right side back, its
-// corners mitred and its ends squared; where it turns by more than 120
-// degrees, one such shape ends and the next begins, overlapping it. Filled
-// (with the nonzero rule), it looks like the line stroked and costs Cairo and
-// the display far less: a stroke becomes shapes for every segment and every
-// join, laid over one another, where this is one shape.
-void add_widened_line(cairo_t* cr, const double* xy, std::size_t numbers, double width);
-inline void add_widened_line(cairo_t* cr, const std::vector<double>& xy, double width)
-{
-    add_widened_line(cr, xy.data(), xy.size(), width);
-}
 
 // The distance axis (m): from 1 to 2,000 m, widened to take in the given
 // distances (those from 1 mm to 10,000 km; others stay off the axis).

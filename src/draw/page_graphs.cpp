@@ -30,14 +30,6 @@ const graph_colour section_colours[4] = {graph_colour_of("#1F3A93"), graph_colou
                                          graph_colour_of("#B5401A"), graph_colour_of("#2E7D32")};
 const graph_colour industry_colour = graph_colour_of("#8B2E12");
 
-// A value's bytes, for what a curve depends on.
-template <class Value> std::string bytes_of(const Value& value)
-{
-    std::string bytes;
-    append_bytes(bytes, value);
-    return bytes;
-}
-
 // The format of a page's result, as its results list gives it.
 template <class Results, std::size_t N>
 const char* format_of(const result_format<Results> (&table)[N], const char* id)
@@ -102,8 +94,7 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
         const double soundpower = s.soundpower;
         const std::string name = format_text(_("Section %s"), std::to_string(s.section));
         g.curves.push_back({name, colour, format_of(wind::result_formats, s.lden_id),
-                            [soundpower](double d) { return wind::lden_at(soundpower, d); },
-                            bytes_of(soundpower)});
+                            [soundpower](double d) { return wind::lden_at(soundpower, d); }});
         distance_marker m;
         m.name = name;
         m.colour = colour;
@@ -169,11 +160,9 @@ distance_graph industry_graph(const industrial::inputs& in, const industrial::re
     g.level_title = _("Level (dB(A))");
     g.page = industry_page;
     g.plot = plot_of(industry_page);
-    industrial::level_inputs source = industrial::level_inputs_of(in);
-    source.distance = 0;
     g.curves.push_back({_("Level at the observer"), industry_colour,
                         format_of(industrial::result_formats, "industry_output"),
-                        [in](double d) { return industrial::level_at(in, d); }, bytes_of(source)});
+                        [in](double d) { return industrial::level_at(in, d); }});
     g.markers.push_back(observer_marker(in.in_distance, input_format(industrial::fields, "in_distance"),
                                         {{0, "industry_output"}}));
     return g;
@@ -230,59 +219,39 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
     return g;
 }
 
-// Compares what road_graph reads: every input but the screen height, which
-// the graph does not show; the heavy shares that the emission starts from;
-// the background distance. A further read in road_graph belongs here too.
-bool same_road_graph(const road_noise::inputs& in, const road_noise::memory& kept, const road_noise::results& out,
-                     const road_noise::inputs& other_in, const road_noise::memory& other_kept,
-                     const road_noise::results& other_out)
-{
-    for (const page_field<road_noise::inputs>& f : road_noise::fields) {
-        if (f.number == &road_noise::inputs::screen_height)
-            continue;
-        if (f.number && !nc_same_bits(in.*f.number, other_in.*f.number))
-            return false;
-        if (f.row && in.*f.row != other_in.*f.row)
-            return false;
-    }
-    for (int p = 0; p < road_noise::periods; ++p)
-        if (!nc_same_bits(kept.heavy_share[p], other_kept.heavy_share[p]))
-            return false;
-    return nc_same_bits(out.rt_back_distance, other_out.rt_back_distance);
-}
-
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
                                         const wind::results& out, const graph_pointer* pointer,
-                                        const graph_look& look, graph_cache* cache)
+                                        const graph_look& look, graph_background* background)
 {
-    return draw_distance_graph(cr, width, height, wind_graph(in, out), look, pointer, cache);
+    return draw_distance_graph(cr, width, height, wind_graph(in, out), look, pointer, background);
 }
 
 std::vector<graph_mark> draw_cumulation_graph(cairo_t* cr, double width, double height, const cum::inputs& in,
                                               const cum::results& out, const graph_pointer* pointer,
-                                              const graph_look& look, graph_cache* cache)
+                                              const graph_look& look, graph_background* background)
 {
-    return draw_bar_graph(cr, width, height, cumulation_graph(in, out), look, pointer, cache);
+    return draw_bar_graph(cr, width, height, cumulation_graph(in, out), look, pointer, background);
 }
 
 std::vector<graph_mark> draw_industry_graph(cairo_t* cr, double width, double height,
                                             const industrial::inputs& in, const industrial::results& out,
                                             const graph_pointer* pointer, const graph_look& look,
-                                            graph_cache* cache)
+                                            graph_background* background)
 {
-    return draw_distance_graph(cr, width, height, industry_graph(in, out), look, pointer, cache);
+    return draw_distance_graph(cr, width, height, industry_graph(in, out), look, pointer, background);
 }
 
 std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double height, const rail::inputs& in,
                                            const rail::results& out, const graph_pointer* pointer,
-                                           const graph_look& look, graph_cache* cache)
+                                           const graph_look& look, graph_background* background)
 {
-    return draw_distance_graph(cr, width, height, railway_graph(in, out), look, pointer, cache);
+    return draw_distance_graph(cr, width, height, railway_graph(in, out), look, pointer, background);
 }
 
 std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
                                         const road_noise::memory& kept, const road_noise::results& out,
-                                        const graph_pointer* pointer, const graph_look& look, graph_cache* cache)
+                                        const graph_pointer* pointer, const graph_look& look,
+                                            graph_background* background)
 {
-    return draw_distance_graph(cr, width, height, road_graph(in, kept, out), look, pointer, cache);
+    return draw_distance_graph(cr, width, height, road_graph(in, kept, out), look, pointer, background);
 }

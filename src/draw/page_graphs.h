@@ -2,13 +2,11 @@
 // shows them: what it draws (for the tests, and for anything that draws a
 // page elsewhere) and the drawing itself into a Cairo context.
 //
-// A cache given keeps the parts of the graph that stay from one drawing to
-// the next (see graph_cache).
-//
 // Where a curve meets a marked distance it takes the page's own formula
 // with the page's own inputs, so the figure written there is the one the
 // page's result shows; the figures written are returned, each with the ID of
-// that result.
+// that result. A background given keeps the picture of the graph's
+// background from one drawing to the next (see graph_background).
 #pragma once
 
 #include "core/cumulation.h"
@@ -38,26 +36,23 @@ distance_graph railway_graph(const rail::inputs& in, const rail::results& out);
 // memory as its computation left it.
 distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory& kept,
                           const road_noise::results& out);
-// Whether the road graph of one computation is that of another: all that
-// road_graph reads of them is the same, bit for bit.
-bool same_road_graph(const road_noise::inputs& in, const road_noise::memory& kept, const road_noise::results& out,
-                     const road_noise::inputs& other_in, const road_noise::memory& other_kept,
-                     const road_noise::results& other_out);
-
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
                                         const wind::results& out, const graph_pointer* pointer,
-                                        const graph_look& look = graph_look{}, graph_cache* cache = nullptr);
+                                        const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);
 std::vector<graph_mark> draw_cumulation_graph(cairo_t* cr, double width, double height, const cum::inputs& in,
                                               const cum::results& out, const graph_pointer* pointer,
-                                              const graph_look& look = graph_look{}, graph_cache* cache = nullptr);
+                                              const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);
 std::vector<graph_mark> draw_industry_graph(cairo_t* cr, double width, double height,
                                             const industrial::inputs& in, const industrial::results& out,
                                             const graph_pointer* pointer, const graph_look& look = graph_look{},
-                                            graph_cache* cache = nullptr);
+                                        graph_background* background = nullptr);
 std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double height, const rail::inputs& in,
                                            const rail::results& out, const graph_pointer* pointer,
-                                           const graph_look& look = graph_look{}, graph_cache* cache = nullptr);
+                                           const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);
 std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
                                         const road_noise::memory& kept, const road_noise::results& out,
                                         const graph_pointer* pointer, const graph_look& look = graph_look{},
-                                        graph_cache* cache = nullptr);
+                                        graph_background* background = nullptr);

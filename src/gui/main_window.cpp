@@ -1,5 +1,8 @@
 #include "gui/main_window.h"
 
+#include "gui/number_field.h"
+#include "gui/project_dialog.h"
+#include "gui/table_dialog.h"
 #include "gui/user_guide.h"
 #include "report/report_graphs.h"
 
@@ -67,9 +70,24 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     road.attach_graph(builder);
     connect_pages();
     builder->get_widget("notebook1", notebook_);
-    notebook_->signal_switch_page().connect(
-        [this](GtkNotebookPage*, guint page) { compute_page(static_cast<int>(page)); });
+    switch_page_ = notebook_->signal_switch_page().connect([this](GtkNotebookPage*, guint page) {
+        compute_page(static_cast<int>(page));
+        focus_first_input(static_cast<int>(page));
+        // A tab's Alt key, or a click on a tab while a tab has the focus,
+        // gives the tabs the focus after the page is switched; it goes on
+        // to the page as soon as that is done.
+        focus_page_.disconnect();
+        focus_page_ = Glib::signal_idle().connect([this] {
+            if (window_->get_focus() == notebook_)
+                focus_first_input(notebook_->get_current_page());
+            return false;
+        });
+    });
     connect_menus();
+    // Before the widget with the focus: a spin button takes Ctrl+Page Up
+    // and Down as "to the lowest / highest value", which would change a
+    // field where the user meant to go to the next page.
+    window_->signal_key_press_event().connect(sigc::mem_fun(*this, &main_window::on_key_press), false);
     fit_to_screen();
 
     // The combo boxes take their first rows; then every page computes once,
@@ -86,13 +104,23 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
         },
         Glib::PRIORITY_LOW);
     compute_all();
+    // The focus goes to an input that is on screen: as the window first
+    // appears, before the window picks the first widget it can (a tab).
+    window_->signal_map().connect([this] {
+        if (!window_->get_focus())
+            focus_first_input(notebook_->get_current_page());
+    });
     update_title();
+    update_marks();
 }
 
 main_window::~main_window()
 {
     set_icon_.disconnect();
     compute_waiting_.disconnect();
+    // The pages taken down switch pages as they go.
+    switch_page_.disconnect();
+    focus_page_.disconnect();
     delete window_;
 }
 
@@ -122,11 +150,25 @@ void main_window::fit_to_screen()
 
 void main_window::connect_pages()
 {
-    wind.connect([this] { on_input_changed([this] { wind.compute(); }); });
-    cumulation.connect([this] { on_input_changed([this] { cumulation.compute(); }); });
-    industry.connect([this] { on_input_changed([this] { industry.compute(); }); });
-    railway.connect([this] { on_input_changed([this] { railway.compute(); }); });
-    road.connect([this] { on_input_changed([this] { road.compute(); }); });
+    const auto committed = [this] { record_step(); };
+    wind.connect([this] { on_input_changed([this] { wind.compute(); }); }, committed);
+    cumulation.connect([this] { on_input_changed([this] { cumulation.compute(); }); }, committed);
+    industry.connect([this] { on_input_changed([this] { industry.compute(); }); }, committed);
+    railway.connect([this] { on_input_changed([this] { railway.compute(); }); }, committed);
+    road.connect([this] { on_input_changed([this] { road.compute(); }); }, committed);
+}
+
+void main_window::focus_first_input(int page)
+{
+    // The first input that Tab reaches on the page, which holds nothing
+    // else that takes the focus. The notebook itself moves the focus there
+    // when it was on the page before.
+    Gtk::Widget* shown = notebook_->get_nth_page(page);
+    Gtk::Widget* focus = window_->get_focus();
+    if (!shown || (focus && focus->is_ancestor(*shown)))
+        return;
+    window_->unset_focus();
+    shown->child_focus(Gtk::DIR_TAB_FORWARD);
 }
 
 void main_window::connect_menus()
@@ -145,6 +187,8 @@ void main_window::connect_menus()
         item->signal_activate().connect(sigc::mem_fun(*this, command.command));
     }
     window_->signal_delete_event().connect(sigc::mem_fun(*this, &main_window::on_delete));
+    builder_->get_widget("menu_undo", undo_item_);
+    builder_->get_widget("menu_redo", redo_item_);
 }
 
 void main_window::on_input_changed(const std::function<void()>& compute_page)
@@ -152,7 +196,100 @@ void main_window::on_input_changed(const std::function<void()>& compute_page)
     if (setting_inputs_)
         return;
     compute_page();
-    set_modified(true);
+    update_marks();
+}
+
+calculation main_window::held_calculation() const
+{
+    calculation values;
+    values.wind = wind.held_inputs;
+    values.cumulation = cumulation.held_inputs;
+    values.industry = industry.held_inputs;
+    values.railway = railway.held_inputs;
+    values.road = road.held_inputs;
+    return values;
+}
+
+void main_window::update_marks()
+{
+    const calculation now = held_calculation();
+    const auto saved = on_disk_.find(file_);
+    set_modified(saved == on_disk_.end() || !same_inputs(saved->second.values, now) ||
+                 !(saved->second.project == project_));
+    // What is being typed is undone too.
+    undo_item_->set_sensitive(history_.can_undo() || !same_inputs(now, history_.current().values));
+    redo_item_->set_sensitive(history_.can_redo());
+}
+
+void main_window::record_step()
+{
+    if (setting_inputs_)
+        return;
+    history_.record(shown_state{held_calculation(), document_});
+    update_marks();
+}
+
+void main_window::begin_document(const calculation& values, const std::string& file,
+                                 std::vector<unknown_entry> unknown, const project_details& project,
+                                 bool as_in_file)
+{
+    documents_[document_] = document{file_, unknown_, project_};
+    document_ = documents_.size();
+    documents_.push_back(document{file, unknown, project});
+    file_ = file;
+    unknown_ = std::move(unknown);
+    project_ = project;
+    const calculation shown = as_computed(values);
+    if (as_in_file)
+        on_disk_[file] = saved_state{shown, project};
+    else
+        on_disk_.erase(file);
+    show_calculation(shown);
+    history_.record(shown_state{shown, document_});
+    update_title();
+    update_marks();
+}
+
+void main_window::show_state(const shown_state& state)
+{
+    const calculation before = held_calculation();
+    if (state.document != document_) {
+        documents_[document_] = document{file_, unknown_, project_};
+        document_ = state.document;
+        file_ = documents_[document_].file;
+        unknown_ = documents_[document_].unknown;
+        project_ = documents_[document_].project;
+    }
+    show_calculation(state.values);
+    const unsigned changed = changed_pages(before, state.values);
+    const int shown = notebook_->get_current_page();
+    if (changed && !(changed & (1u << shown))) {
+        int page = 0;
+        while (!(changed & (1u << page)))
+            ++page;
+        notebook_->set_current_page(page);
+    }
+    update_title();
+    update_marks();
+}
+
+void main_window::on_undo()
+{
+    // What is being typed goes first, as Escape takes it back.
+    if (auto* spin = dynamic_cast<Gtk::SpinButton*>(window_->get_focus()))
+        if (restore_before_editing(spin))
+            return;
+    record_step();
+    if (history_.can_undo())
+        show_state(history_.undo());
+}
+
+void main_window::on_redo()
+{
+    if (auto* spin = dynamic_cast<Gtk::SpinButton*>(window_->get_focus()))
+        restore_before_editing(spin);
+    if (history_.can_redo())
+        show_state(history_.redo());
 }
 
 void main_window::compute_all()
@@ -181,7 +318,8 @@ void main_window::compute_page(int page)
     waiting_[page] = false;
     // What a page writes into its own inputs as it computes (the industry
     // page's preset) belongs to what was opened, not to a change.
-    const bool was_modified = modified_;
+    const bool was_setting = setting_inputs_;
+    setting_inputs_ = true;
     switch (page) {
     case 0: wind.compute(); break;
     case 1: cumulation.compute(); break;
@@ -189,7 +327,7 @@ void main_window::compute_page(int page)
     case 3: railway.compute(); break;
     case 4: road.compute(); break;
     }
-    set_modified(was_modified);
+    setting_inputs_ = was_setting;
 }
 
 calculation main_window::read_calculation() const
@@ -226,17 +364,35 @@ bool main_window::open_file(const std::string& path)
         show_error(format_text(_("Could not open \u201c%s\u201d"), name), reading.refusal);
         return false;
     }
-    show_calculation(reading.file->values);
-    unknown_ = reading.file->unknown;
-    file_ = path;
-    last_folder_ = Glib::path_get_dirname(path);
+    // The page the file names, else the first, before the pages are set:
+    // the page shown computes first.
+    notebook_->set_current_page(std::max(0, report_page_index(reading.file->page)));
     // What was changed on opening is not in the file until it is saved.
-    modified_ = !reading.changes.empty();
-    update_title();
+    begin_document(reading.file->values, path, reading.file->unknown, reading.file->project,
+                   reading.changes.empty());
+    last_folder_ = Glib::path_get_dirname(path);
     remember_recent(path);
     if (!reading.changes.empty())
         show_changes(name, reading.changes);
     return true;
+}
+
+bool main_window::on_key_press(GdkEventKey* event)
+{
+    if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK)
+        return false;
+    switch (event->keyval) {
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+        notebook_->prev_page();
+        return true;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down:
+        notebook_->next_page();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void main_window::commit_typing()
@@ -251,6 +407,8 @@ bool main_window::save_to(const std::string& path)
     calculation_file file;
     file.values = read_calculation();
     file.unknown = unknown_;
+    file.page = page_key_of(notebook_->get_current_page());
+    file.project = project_;
     const std::string failure = write_calculation_file(path, file);
     if (!failure.empty()) {
         show_error(format_text(_("Could not save \u201c%s\u201d"), Glib::filename_display_basename(path)), failure);
@@ -258,8 +416,9 @@ bool main_window::save_to(const std::string& path)
     }
     file_ = path;
     last_folder_ = Glib::path_get_dirname(path);
-    modified_ = false;
+    on_disk_[path] = saved_state{file.values, file.project};
     update_title();
+    update_marks();
     remember_recent(path);
     return true;
 }
@@ -342,11 +501,7 @@ void main_window::on_new()
 {
     if (!may_discard_changes())
         return;
-    show_calculation(calculation{});
-    unknown_.clear();
-    file_.clear();
-    modified_ = false;
-    update_title();
+    begin_document(calculation{}, std::string(), {}, project_details{}, true);
 }
 
 void main_window::on_open()
@@ -570,7 +725,33 @@ void main_window::set_modified(bool modified)
 
 void main_window::update_title()
 {
-    window_->set_title((modified_ ? "*" : "") + display_name() + " \u2014 noisecalc");
+    std::string title = (modified_ ? "*" : "") + display_name();
+    if (!project_.name.empty()) {
+        std::string name = project_.name;
+        for (char& c : name)
+            if (c == '\n' || c == '\r' || c == '\t')
+                c = ' ';
+        title += " \u2014 " + name;
+    }
+    window_->set_title(title + " \u2014 noisecalc");
+}
+
+// ---- Project details -------------------------------------------------------
+
+void main_window::set_project(const project_details& details)
+{
+    if (details == project_)
+        return;
+    project_ = details;
+    update_title();
+    update_marks();
+}
+
+void main_window::on_properties()
+{
+    project_dialog dialog(*window_, project_);
+    if (dialog.run() == Gtk::RESPONSE_OK)
+        set_project(dialog.details());
 }
 
 // ---- Report ----------------------------------------------------------------
@@ -617,8 +798,9 @@ report_request main_window::report_of(bool all_pages)
         if (all_pages || page == notebook_->get_current_page())
             request.pages.push_back(describe_page(page, values, road.kept));
     request.graph = report_graphs(values, road.kept);
-    request.heading = report_heading(file_.empty() ? std::string() : display_name());
+    request.heading = report_heading(file_.empty() ? std::string() : display_name(), project_.name);
     request.name = file_.empty() ? std::string() : display_name();
+    request.project = project_;
     return request;
 }
 
@@ -638,7 +820,10 @@ bool main_window::export_pdf(const std::string& path, bool all_pages)
 std::string main_window::page_text()
 {
     commit_typing();
-    return page_as_text(describe_page(notebook_->get_current_page(), read_calculation(), road.kept));
+    std::string text = project_text(project_);
+    if (!text.empty())
+        text += "\n";
+    return text + page_as_text(describe_page(notebook_->get_current_page(), read_calculation(), road.kept));
 }
 
 void main_window::on_copy() { Gtk::Clipboard::get()->set_text(page_text()); }
@@ -708,6 +893,13 @@ void main_window::on_print()
     } catch (const Glib::Error& error) {
         show_error(_("Could not print"), error.what());
     }
+}
+
+void main_window::on_compute_table()
+{
+    commit_typing();
+    compute_table_in_window(*window_, read_calculation(), display_name(), notebook_->get_current_page(),
+                            folder_for_files());
 }
 
 void main_window::on_export_pdf()

@@ -2,11 +2,13 @@
 // the window shows.
 #pragma once
 
+#include "core/history.h"
 #include "gui/startup.h"
 #include "io/calculation_file.h"
 #include "report/report.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -27,10 +29,16 @@ public:
     railway_page railway;
     road_page road;
 
-    // Whether anything changed since the last open, save or New.
+    // Whether the inputs differ from what the file shown holds, as it was
+    // last opened or saved (for a calculation not yet saved: from the
+    // example figures).
     bool modified() const { return modified_; }
     // The file shown, empty before the first save.
     const std::string& file_name() const { return file_; }
+    // The project details, as File > Properties shows them.
+    const project_details& project() const { return project_; }
+    // Sets the project details; a change marks the calculation modified.
+    void set_project(const project_details& details);
 
     // Computes every page, each once. Before the window is first drawn,
     // only the page on screen is computed at once; the others as soon as
@@ -44,9 +52,11 @@ public:
     // Sets every input, then computes every page once from a fresh start.
     void show_calculation(const calculation& values);
 
-    // Opens a calculation file. A file that cannot be used is refused with
-    // an error dialog and the calculation shown stays as it was; a file
-    // with odd values opens and a dialog lists every change made.
+    // Opens a calculation file, as a step that Undo takes back, on the page
+    // that the file names (else the first). A file that cannot be used is
+    // refused with an error dialog and the calculation shown stays as it
+    // was; a file with odd values opens and a dialog lists every change
+    // made.
     bool open_file(const std::string& path);
     // Saves the calculation (a number typed but not committed included)
     // into a file; a failure shows an error dialog and changes nothing.
@@ -57,7 +67,8 @@ public:
     // Writes the report as a PDF with the page setup's paper; a failure
     // shows an error dialog and leaves no file under the name.
     bool export_pdf(const std::string& path, bool all_pages);
-    // The page shown, as text for the clipboard.
+    // The page shown, as text for the clipboard, headed by the project
+    // details that are set.
     std::string page_text();
 
     // The menu's commands, as the user gives them.
@@ -71,14 +82,43 @@ public:
     void on_page_setup();
     void on_print();
     void on_export_pdf();
+    void on_properties();
     void on_copy();
+    // Undo and Redo go back or forward one step: a number committed, a
+    // choice, a file opened, New. Undo while a field's text is being edited
+    // puts back the field's value before editing first.
+    void on_undo();
+    void on_redo();
+    // File › Compute Table… (see gui/table_dialog.h), the calculation shown
+    // as the base.
+    void on_compute_table();
 
 private:
     void fit_to_screen();
     void connect_pages();
     void connect_menus();
     void on_input_changed(const std::function<void()>& compute_page);
+    // Records the inputs as a step, unless they are those of the last step.
+    void record_step();
+    // The inputs as the pages hold them (a number being typed included).
+    calculation held_calculation() const;
+    // Starts another calculation (a file opened, New) as a step.
+    void begin_document(const calculation& values, const std::string& file, std::vector<unknown_entry> unknown,
+                        const project_details& project,
+                        bool as_in_file);
+    // Shows a step of the history: its inputs and its calculation's file,
+    // on the page shown if its inputs changed, else on the first page
+    // whose inputs did.
+    struct shown_state;
+    void show_state(const shown_state& state);
+    // The modified mark and the Undo and Redo items for what the pages hold.
+    void update_marks();
+    // Puts the keyboard focus on the first input of a page.
+    void focus_first_input(int page);
     bool on_delete(GdkEventAny*);
+    // Ctrl+Page Up and Down go to the page before and after, wherever the
+    // focus is.
+    bool on_key_press(GdkEventKey* event);
     void set_modified(bool modified);
     void update_title();
     std::string display_name() const;
@@ -111,7 +151,44 @@ private:
     // What the file opened or saved last holds beyond the inputs (groups
     // and keys of a newer version), written back on saving.
     std::vector<unknown_entry> unknown_;
+    project_details project_;
     bool modified_ = false;
+
+    // A state that Undo and Redo go between: the inputs, and the number of
+    // the calculation they belong to (one for each file opened and each
+    // New, the first for the calculation the window starts with).
+    struct shown_state {
+        calculation values;
+        std::size_t document = 0;
+        bool operator==(const shown_state& other) const
+        {
+            return document == other.document && same_inputs(values, other.values);
+        }
+    };
+    // A calculation's file (empty before the first save) and what the file
+    // holds beyond the inputs.
+    struct document {
+        std::string file;
+        std::vector<unknown_entry> unknown;
+        project_details project;
+    };
+    // Every calculation of the history by number; the one shown keeps its
+    // file in file_ and unknown_.
+    std::vector<document> documents_{1};
+    std::size_t document_ = 0;
+    undo_history<shown_state> history_{shown_state{as_computed(calculation{}), 0}};
+    // The inputs that each file holds as it was last opened or saved, as
+    // the window shows them; the example figures under the empty name. A
+    // file that opened with changes holds none of these.
+    // What each file holds as last opened or saved: the modified mark
+    // compares the calculation shown with it.
+    struct saved_state {
+        calculation values;
+        project_details project;
+    };
+    std::map<std::string, saved_state> on_disk_{{std::string(), saved_state{as_computed(calculation{}), {}}}};
+    Gtk::MenuItem* undo_item_ = nullptr;
+    Gtk::MenuItem* redo_item_ = nullptr;
     // Set while the window sets its own inputs (opening a file, New): the
     // pages compute afterwards, once each.
     bool setting_inputs_ = false;
@@ -119,6 +196,8 @@ private:
     Glib::RefPtr<Gtk::PageSetup> page_setup_;
     Glib::RefPtr<Gtk::PrintSettings> print_settings_;
     sigc::connection set_icon_;
+    sigc::connection switch_page_;
+    sigc::connection focus_page_;
     // The notebook of the five pages, in the order of the page members.
     static constexpr int page_count = 5;
     Gtk::Notebook* notebook_ = nullptr;

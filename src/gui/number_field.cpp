@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/typed_number.h"
+#include "gui/page_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,31 @@ public:
         g_signal_connect_after(button, "changed", G_CALLBACK(changed), this);
         g_signal_connect_after(button, "value-changed", G_CALLBACK(value_changed), this);
         g_signal_connect_after(button, "input", G_CALLBACK(input), this);
+        // Before the entry's own keys, which do nothing with Escape.
+        const auto key = +[](GtkWidget*, GdkEventKey* event, gpointer field) -> gboolean {
+            if (event->keyval != GDK_KEY_Escape || (event->state & gtk_accelerator_get_default_mod_mask()) != 0)
+                return FALSE;
+            return static_cast<number_field*>(field)->restore_before_editing();
+        };
+        g_signal_connect(button, "key-press-event", G_CALLBACK(key), this);
+    }
+
+    // Puts the text of the value committed last back, and computes with
+    // that value; false when the text shows it already.
+    bool restore_before_editing()
+    {
+        const double before = committed_;
+        const std::string text = text_of(before);
+        if (spin_->get_text().raw() == text)
+            return false;
+        unmark();
+        spin_->set_text(text);
+        spin_->set_position(-1);
+        if (spin_->get_value() != before) {
+            hold_silently(before);
+            compute_if_changed();
+        }
+        return true;
     }
 
     ~number_field() { unmark_.disconnect(); }
@@ -158,11 +184,12 @@ private:
         return kept;
     }
 
-    // The text the button writes for its value.
-    std::string own_text() const
+    // The text the button writes for a value, and for the value it holds.
+    std::string text_of(double value) const
     {
-        return nc_format(("%." + std::to_string(spin_->get_digits()) + "f").c_str(), spin_->get_value());
+        return nc_format(("%." + std::to_string(spin_->get_digits()) + "f").c_str(), value);
     }
+    std::string own_text() const { return text_of(spin_->get_value()); }
 
     // Sets the value without the button writing it back into its text.
     void hold_silently(double value)
@@ -207,6 +234,8 @@ private:
     {
         committed_ = spin_->get_value();
         compute_if_changed();
+        if (options_.committed)
+            options_.committed();
     }
 
     int on_input(double* value)
@@ -221,13 +250,21 @@ private:
             refuse(text);
         }
         *value = committed_;
+        // A value that differs from the one held is committed as the
+        // button changes to it.
+        if (committed_ == spin_->get_value() && options_.committed)
+            options_.committed();
         return TRUE;
     }
 
     void refuse(const Glib::ustring& text)
     {
         gtk_widget_error_bell(GTK_WIDGET(spin_->gobj()));
-        spin_->modify_base(Gtk::STATE_NORMAL, Gdk::Color("#FFC8C8"));
+        const Gdk::Color mark("#FFC8C8");
+        spin_->modify_base(Gtk::STATE_NORMAL, mark);
+        // The theme's text colour may be a light one.
+        const GdkColor text_colour = nc_text_on(*mark.gobj());
+        gtk_widget_modify_text(GTK_WIDGET(spin_->gobj()), GTK_STATE_NORMAL, &text_colour);
         Glib::ustring why = text.empty() ? _("The field was empty. The field keeps its value.")
                                          : format_text(_("\u201c%s\u201d is not a number. The field keeps "
                                                          "its value."),
@@ -377,6 +414,7 @@ private:
         note_ = note::none;
         unmark_.disconnect();
         spin_->unset_base(Gtk::STATE_NORMAL);
+        spin_->unset_text(Gtk::STATE_NORMAL);
         tip_->hide();
     }
 
@@ -416,6 +454,12 @@ void connect_number_field(Gtk::SpinButton* spin, std::function<void(double)> com
     g_object_set_data_full(G_OBJECT(spin->gobj()), "noisecalc-number-field", field,
                            [](gpointer data) { delete static_cast<number_field*>(data); });
     wheel_changes_only_focused_field(spin);
+}
+
+bool restore_before_editing(Gtk::SpinButton* spin)
+{
+    auto* field = static_cast<number_field*>(g_object_get_data(G_OBJECT(spin->gobj()), "noisecalc-number-field"));
+    return field && field->restore_before_editing();
 }
 
 void wheel_changes_only_focused_field(Gtk::Widget* field)

@@ -17,6 +17,10 @@ struct number_field_options {
     // Called with false when the text becomes one that is not a number, and
     // with true when it is a number again; may be empty.
     std::function<void(bool)> readable;
+    // Called when the button commits its value: Enter, Tab or a click
+    // elsewhere, the arrows, the wheel, or a value set by the program; may
+    // be empty.
+    std::function<void()> committed;
 };
 
 // Connects a spin button to the computation of its page:
@@ -33,11 +37,18 @@ struct number_field_options {
 //   field. The mark and the note go after a moment, as soon as the text is
 //   a number again, or when the field is left; the note is placed where it
 //   covers no other field;
+// - Escape, while the text is being edited, puts back the value the button
+//   had before, and the page computes with it again;
 // - a change of value by the arrows or by the program computes too.
 // The page computes only when the button's value differs from the one it
 // last computed with.
 void connect_number_field(Gtk::SpinButton* spin, std::function<void(double)> compute,
                           number_field_options options);
+
+// Puts back the value that a field connected by connect_number_field had
+// before its text was edited, as Escape does; false when its text is not
+// being edited (it shows the value the field holds).
+bool restore_before_editing(Gtk::SpinButton* spin);
 
 // The mouse wheel over a field changes it only while the field has the
 // keyboard focus; over any other field it scrolls the page around it.

@@ -231,7 +231,8 @@ bool nc_is_fraction_field(const char* id)
 }
 
 void nc_connect(Gtk::SpinButton* spin, const char* id, const char* unit, double& held,
-                const std::function<void()>& changed, const std::function<void(bool)>& readable)
+                const std::function<void()>& changed, const std::function<void()>& committed,
+                const std::function<void(bool)>& readable)
 {
     nc_read(held, spin);
     number_field_options options;
@@ -239,6 +240,7 @@ void nc_connect(Gtk::SpinButton* spin, const char* id, const char* unit, double&
     if (*unit)
         options.unit = _(unit);
     options.readable = readable;
+    options.committed = committed;
     connect_number_field(
         spin,
         [&held, changed](double now) {
@@ -249,23 +251,25 @@ void nc_connect(Gtk::SpinButton* spin, const char* id, const char* unit, double&
 }
 
 void nc_connect(Gtk::ComboBox* combo, const char*, const char*, int& held, const std::function<void()>& changed,
-                const std::function<void(bool)>&)
+                const std::function<void()>& committed, const std::function<void(bool)>&)
 {
     nc_read(held, combo);
-    combo->signal_changed().connect([combo, &held, changed] {
+    combo->signal_changed().connect([combo, &held, changed, committed] {
         nc_read(held, combo);
         changed();
+        committed();
     });
     wheel_changes_only_focused_field(combo);
 }
 
 void nc_connect(Gtk::CheckButton* check, const char*, const char*, int& held, const std::function<void()>& changed,
-                const std::function<void(bool)>&)
+                const std::function<void()>& committed, const std::function<void(bool)>&)
 {
     nc_read(held, check);
-    check->signal_toggled().connect([check, &held, changed] {
+    check->signal_toggled().connect([check, &held, changed, committed] {
         nc_read(held, check);
         changed();
+        committed();
     });
 }
 

@@ -34,9 +34,12 @@
 
 // Expansions that connect every input to `changed`, called on each change
 // of the input (each keystroke of a number included), after the input's new
-// value is kept in `held_inputs`; a number field with the unit of its field
-// in `page_fields`, telling `readable` whether its text is a number.
-#define NC_CONNECT_IN(Type, id) nc_connect(id, #id, nc_unit_of(page_fields, #id), held_inputs.id, changed, readable);
+// value is kept in `held_inputs`, and to `committed`, called when the input
+// commits its value (a number as Enter or leaving the field does, a row as
+// it is chosen); a number field with the unit of its field in
+// `page_fields`, telling `readable` whether its text is a number.
+#define NC_CONNECT_IN(Type, id)                                                \
+    nc_connect(id, #id, nc_unit_of(page_fields, #id), held_inputs.id, changed, committed, readable);
 #define NC_NO_OUTPUT(Type, id)
 
 // Expansions that show every output as current or greyed.
@@ -61,7 +64,7 @@
     {                                                                          \
         LIST(NC_LOOK_UP_IN, NC_LOOK_UP_OUT)                                    \
     }                                                                          \
-    void connect(const std::function<void()>& changed)                         \
+    void connect(const std::function<void()>& changed, const std::function<void()>& committed) \
     {                                                                          \
         const std::function<void(bool)> readable = [this](bool now) {          \
             const bool were_current = unreadable_inputs == 0;                  \
@@ -86,17 +89,21 @@
 bool nc_is_fraction_field(const char* id);
 
 // Connects an input to `changed`, keeping its value (a spin button's) or
-// row (a combo box's) in `held` from now on. A spin button says a number
+// row (a combo box's) in `held` from now on, and to `committed`, called
+// after `changed` once the change is complete. A spin button says a number
 // not kept as typed with its unit (untranslated, may be empty) and tells
 // `readable` whether its text is a number. The wheel changes either only
 // while it has the keyboard focus.
 void nc_connect(Gtk::SpinButton* spin, const char* id, const char* unit, double& held,
-                const std::function<void()>& changed, const std::function<void(bool)>& readable);
+                const std::function<void()>& changed, const std::function<void()>& committed,
+                const std::function<void(bool)>& readable);
 void nc_connect(Gtk::ComboBox* combo, const char* id, const char* unit, int& held,
-                const std::function<void()>& changed, const std::function<void(bool)>& readable);
+                const std::function<void()>& changed, const std::function<void()>& committed,
+                const std::function<void(bool)>& readable);
 // A check button's state is held as 1 (on) or 0 (off).
 void nc_connect(Gtk::CheckButton* check, const char* id, const char* unit, int& held,
-                const std::function<void()>& changed, const std::function<void(bool)>& readable);
+                const std::function<void()>& changed, const std::function<void()>& committed,
+                const std::function<void(bool)>& readable);
 
 // The unit of a field by its id in a page's table of fields; empty when
 // the field has none.

@@ -12,16 +12,11 @@ void road_page::compute()
     NC_PAINT_VERDICT(rt, _night)
     limit_presets.show_matching(read.rt_limit);
     rt_limit_night->set_sensitive(read.rt_check_night != 0);
-    // A change that the graph does not show (the screen height) leaves it
-    // as drawn: marking it would have the window draw it again for nothing.
-    const bool graph_changed =
-        !same_road_graph(read, kept, shown, graphed_inputs_, graphed_memory_, graphed_results_);
     graphed_inputs_ = read;
     graphed_memory_ = kept;
     graphed_results_ = shown;
     results_written_ = true;
-    if (graph_changed)
-        graph.changed();
+    graph.changed();
 }
 
 void road_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)

@@ -162,21 +162,33 @@ std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder)
 
 void set_window_icon(Gtk::Window& window)
 {
+    // Run from the build: the picture beside the program, the build's own.
+    if (gchar* program = g_file_read_link("/proc/self/exe", nullptr)) {
+        const std::string beside = Glib::build_filename(Glib::path_get_dirname(program), "noisecalc.png");
+        g_free(program);
+        if (Glib::file_test(beside, Glib::FILE_TEST_IS_REGULAR)) {
+            try {
+                window.set_icon(Gdk::Pixbuf::create_from_file(beside));
+                return;
+            } catch (const Glib::Error&) {
+                // A picture that cannot be read: the installed icon, if any.
+            }
+        }
+    }
+    // Installed: from the icon theme, or, under a prefix that the theme
+    // does not search, the picture installed beside the program's data (the
+    // folder it runs in).
     if (Gtk::IconTheme::get_default()->has_icon("noisecalc")) {
         window.set_icon_name("noisecalc");
         return;
     }
-    // Not installed in the icon theme: the picture beside the program, as
-    // installed or in the source tree.
-    for (const char* path : {"../icons/hicolor/scalable/apps/noisecalc.svg", "data/noisecalc.svg"}) {
-        if (!Glib::file_test(path, Glib::FILE_TEST_IS_REGULAR))
-            continue;
-        try {
-            window.set_icon(Gdk::Pixbuf::create_from_file(path, 48, 48));
-            return;
-        } catch (const Glib::Error&) {
-            // A picture that cannot be read leaves the window without one.
-        }
+    const std::string installed = "../icons/hicolor/48x48/apps/noisecalc.png";
+    if (!Glib::file_test(installed, Glib::FILE_TEST_IS_REGULAR))
+        return;
+    try {
+        window.set_icon(Gdk::Pixbuf::create_from_file(installed));
+    } catch (const Glib::Error&) {
+        // A picture that cannot be read leaves the window without one.
     }
 }
 

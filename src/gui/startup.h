@@ -16,8 +16,10 @@
     ITEM(menu_open_recent, fill_recent_menu) ITEM(menu_save, on_save)          \
     ITEM(menu_save_as, on_save_as) ITEM(menu_page_setup, on_page_setup)        \
     ITEM(menu_print, on_print) ITEM(menu_export_pdf, on_export_pdf)            \
-    ITEM(menu_quit, on_quit) ITEM(menu_copy, on_copy)                          \
-    ITEM(menu_guide, on_guide) ITEM(menu_about, on_about)
+    ITEM(menu_properties, on_properties)                                       \
+    ITEM(menu_quit, on_quit) ITEM(menu_undo, on_undo) ITEM(menu_redo, on_redo) \
+    ITEM(menu_copy, on_copy) ITEM(menu_guide, on_guide)                        \
+    ITEM(menu_about, on_about) ITEM(menu_compute_table, on_compute_table)
 
 // Every widget the program needs, checked without touching the toolkit's
 // log: an empty string when all are present with a fitting class,

@@ -1,5 +1,6 @@
 #include "io/calculation_file.h"
 
+#include "io/field_value.h"
 #include "io/number_text.h"
 #include "io/output_file.h"
 
@@ -37,6 +38,8 @@ namespace {
 
 constexpr const char* version_group = "noisecalc";
 constexpr const char* version_key = "version";
+constexpr const char* page_key = "page";
+constexpr const char* project_group = "project";
 
 // The file's name for messages, in the user's encoding of file names.
 std::string shown_name(const std::string& path)
@@ -137,14 +140,6 @@ repeats repeated_keys(const std::string& text)
     return found;
 }
 
-// A value as a field with `digits` decimals shows it.
-double as_shown(double value, int digits)
-{
-    char format[16];
-    std::snprintf(format, sizeof format, "%%.%df", digits);
-    return g_ascii_strtod(nc_format_c(format, value).c_str(), nullptr);
-}
-
 // Reads the inputs of one page from its group, starting from the example
 // figures; notes each change to what the file says, in the user's language.
 template <class Page>
@@ -188,46 +183,85 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, int ve
         if (again != repeated.end())
             change(format_text(_("given %s times; the last, \u201c%s\u201d, is read"),
                                std::to_string(again->second.size()), *text));
-        const number_reading read = read_number_text(*text);
-        if (read.kind == number_reading::not_number) {
+        const field_value read =
+            field_value_of(read_number_text(*text), choice, field.lower, field.upper, field.digits);
+        switch (read.kind) {
+        case field_value::not_number:
             change(format_text(choice ? _("\u201c%s\u201d is not a row number; row %s is used")
                                       : _("\u201c%s\u201d is not a number; %s is used"),
                                *text, example()));
             continue;
-        }
-        if (choice && read.kind == number_reading::number && std::trunc(read.value) != read.value) {
+        case field_value::not_row:
             change(format_text(_("\u201c%s\u201d is not a row number; row %s is used"), *text, example()));
             continue;
-        }
-        double value = read.value;
-        if (value < field.lower) {
+        case field_value::below:
             change(format_text(choice ? _("\u201c%s\u201d is before the first row %s; row %s is used")
                                       : _("\u201c%s\u201d is below %s; %s is used"),
                                *text, choice ? number_text(field.lower) : with_unit(field.lower),
                                number_text(field.lower)));
-            value = field.lower;
-        } else if (value > field.upper) {
+            break;
+        case field_value::above:
             change(format_text(choice ? _("\u201c%s\u201d is beyond the last row %s; row %s is used")
                                       : _("\u201c%s\u201d is above %s; %s is used"),
                                *text, choice ? number_text(field.upper) : with_unit(field.upper),
                                number_text(field.upper)));
-            value = field.upper;
-        } else if (!choice) {
-            // The window computes with the value it shows.
-            const double shown = as_shown(value, field.digits);
-            if (shown != value) {
-                change(format_text(_("\u201c%s\u201d has more decimals than the field shows; %s is used"), *text,
-                                   number_text(shown)));
-                value = shown;
-            }
+            break;
+        case field_value::rounded:
+            change(format_text(_("\u201c%s\u201d has more decimals than the field shows; %s is used"), *text,
+                               number_text(read.value)));
+            break;
+        case field_value::as_given:
+            break;
         }
-        field.set(inputs, value);
+        field.set(inputs, read.value);
     }
     for (const std::string& key : keys_of(keys, page.key)) {
         if (known.count(key))
             continue;
         file.unknown.push_back({page.key, key, raw_value(keys, page.key, key.c_str()).value_or("")});
         changes.push_back(unknown_key(key, page.key));
+    }
+}
+
+// Reads the project details, texts with the key file's escapes (\n a line
+// break). A file without the group has none, and nothing is changed.
+void read_project(GKeyFile* keys, const repeats& repeated, calculation_file& file, file_reading& reading)
+{
+    if (!g_key_file_has_group(keys, project_group))
+        return;
+    std::set<std::string> known;
+    for (const project_item& item : project_items) {
+        known.insert(item.key);
+        const auto change = [&](const std::string& what) {
+            reading.changes.push_back(format_text(_("%s, %s (%s): %s"), _("Project details"), _(item.label),
+                                                  item.key, what));
+            ++reading.substituted;
+        };
+        const auto again = repeated.find({project_group, item.key});
+        if (again != repeated.end())
+            change(format_text(_("given %s times; the last, \u201c%s\u201d, is read"),
+                               std::to_string(again->second.size()), again->second.back()));
+        GError* error = nullptr;
+        gchar* text = g_key_file_get_string(keys, project_group, item.key, &error);
+        if (error && error->code == G_KEY_FILE_ERROR_INVALID_VALUE) {
+            // A backslash that starts no escape: the text as written.
+            const std::string written = raw_value(keys, project_group, item.key).value_or("");
+            file.project.*item.text = written;
+            change(format_text(_("\u201c%s\u201d holds a backslash that starts no escape; it is read as "
+                                 "written"),
+                               written));
+        } else if (text) {
+            file.project.*item.text = text;
+        }
+        g_free(text);
+        if (error)
+            g_error_free(error);
+    }
+    for (const std::string& key : keys_of(keys, project_group)) {
+        if (known.count(key))
+            continue;
+        file.unknown.push_back({project_group, key, raw_value(keys, project_group, key.c_str()).value_or("")});
+        reading.changes.push_back(unknown_key(key, project_group));
     }
 }
 
@@ -333,7 +367,8 @@ file_reading read_calculation_file(const std::string& path)
     }
     const repeats repeated = repeated_keys(text);
     calculation_file file;
-    std::set<std::string> known_groups = {version_group};
+    std::set<std::string> known_groups = {version_group, project_group};
+    read_project(keys.get(), repeated, file, reading);
     for_each_page([&](const auto& page) {
         known_groups.insert(page.key);
         read_page(keys.get(), page, repeated, static_cast<int>(read.value), file, reading);
@@ -341,8 +376,20 @@ file_reading read_calculation_file(const std::string& path)
     std::set<std::string> page_groups = known_groups;
     page_groups.erase(version_group);
     note_unknown_repeats(repeated, page_groups, reading);
+    if (const std::optional<std::string> shown = raw_value(keys.get(), version_group, page_key)) {
+        for_each_page([&](const auto& page) {
+            if (*shown == page.key)
+                file.page = *shown;
+        });
+        if (file.page.empty()) {
+            reading.changes.push_back(format_text(_("The page \u201c%s\u201d that [noisecalc] names is unknown; the "
+                                                    "first page is shown"),
+                                                  *shown));
+            ++reading.substituted;
+        }
+    }
     for (const std::string& key : keys_of(keys.get(), version_group))
-        if (key != version_key) {
+        if (key != version_key && key != page_key) {
             file.unknown.push_back({version_group, key, raw_value(keys.get(), version_group, key.c_str()).value_or("")});
             reading.changes.push_back(unknown_key(key, version_group));
         }
@@ -392,6 +439,15 @@ std::map<std::string, std::string> unknown_lines(const calculation_file& file)
     return lines;
 }
 
+// A text as a key file writes it: line breaks, tabs and backslashes as
+// escapes, a space at the start kept.
+std::string escaped_text(const std::string& text)
+{
+    key_file keys(g_key_file_new());
+    g_key_file_set_string(keys.get(), project_group, "text", text.c_str());
+    return raw_value(keys.get(), project_group, "text").value_or("");
+}
+
 } // namespace
 
 // The file is the same in every language: its comments are in English.
@@ -405,8 +461,15 @@ std::string calculation_file_text(const calculation_file& file)
     std::string text = comment("A noisecalc calculation. Numbers are written with a decimal point; a choice is "
                                "its row, 0 being the first.");
     text += std::string("[") + version_group + "]\n" + version_key + "=" +
-            std::to_string(calculation_file_version) + "\n" + lines_of(version_group);
-    std::set<std::string> written = {version_group};
+            std::to_string(calculation_file_version) + "\n";
+    if (!file.page.empty())
+        text += std::string(page_key) + "=" + file.page + "\n";
+    text += lines_of(version_group);
+    text += std::string("\n[") + project_group + "]\n";
+    for (const project_item& item : project_items)
+        text += comment(std::string(item.label)) + item.key + "=" + escaped_text(file.project.*item.text) + "\n";
+    text += lines_of(project_group);
+    std::set<std::string> written = {version_group, project_group};
     for_each_page([&](const auto& page) {
         written.insert(page.key);
         const auto& inputs = file.values.*page.inputs;

@@ -1,5 +1,6 @@
 // The calculation file: the inputs of every page in a UTF-8 key file,
-// extension .noisecalc. A group [noisecalc] holds the version of the format;
+// extension .noisecalc. A group [noisecalc] holds the version of the format
+// and the page shown at saving (page=road; left out when none is named);
 // then one group per page ([wind], [cumulation], [industry], [railway],
 // [road]) holds its inputs by widget ID: a number with a decimal point, a
 // choice as its row (0 first). A comment above each key gives the field's
@@ -7,6 +8,7 @@
 #pragma once
 
 #include "core/calculation.h"
+#include "io/project_details.h"
 
 #include <optional>
 #include <string>
@@ -35,6 +37,10 @@ struct unknown_entry {
 
 struct calculation_file {
     calculation values; // fresh: the example figures
+    // The key of the page shown (wind, cumulation, industry, railway,
+    // road); empty when the file names none.
+    std::string page;
+    project_details project; // empty unless the file gives them
     std::vector<unknown_entry> unknown;
 };
 
@@ -46,7 +52,7 @@ struct file_reading {
     // Every change made to what a usable file says, one line each: a value
     // held to its field's range or rounded to the decimals the field shows,
     // a missing, unreadable or repeated value, a truncated last line, an
-    // unknown group or key kept.
+    // unknown group or key kept, an unknown page.
     std::vector<std::string> changes;
     // How many of the changes replaced a value the file gives or lacks (all
     // but the unknown groups and keys kept): the file's figures were not

@@ -181,8 +181,40 @@ void output_file::flush()
         drain();
 }
 
+ssize_t output_file::write_stdio(void* output, const char* data, std::size_t size)
+{
+    auto* self = static_cast<output_file*>(output);
+    // An output given up takes what the stream still holds and drops it.
+    if (self->descriptor_ < 0)
+        return static_cast<ssize_t>(size);
+    self->write(data, size);
+    return self->failed() ? -1 : static_cast<ssize_t>(size);
+}
+
+std::FILE* output_file::stream()
+{
+    if (!stdio_ && descriptor_ >= 0) {
+        stdio_ = fopencookie(this, "w", cookie_io_functions_t{nullptr, &output_file::write_stdio, nullptr, nullptr});
+        if (!stdio_ && error_ == 0)
+            error_ = errno;
+    }
+    return stdio_;
+}
+
+bool output_file::close_stream()
+{
+    if (stdio_) {
+        const bool closed = std::fclose(stdio_) == 0;
+        stdio_ = nullptr;
+        if (!closed && error_ == 0)
+            error_ = EIO;
+    }
+    return error_ == 0;
+}
+
 std::string output_file::commit()
 {
+    close_stream();
     if (descriptor_ < 0)
         return _("nothing was opened to write to");
     flush();
@@ -211,6 +243,14 @@ std::string output_file::commit()
 
 void output_file::abandon()
 {
+    if (stdio_) {
+        // What the stream holds is dropped, not written.
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        std::fclose(stdio_);
+        stdio_ = nullptr;
+        descriptor_ = descriptor;
+    }
     if (descriptor_ < 0)
         return;
     if (own_descriptor_)

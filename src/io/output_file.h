@@ -8,7 +8,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
+
+#include <sys/types.h>
 
 class output_file {
 public:
@@ -38,6 +41,13 @@ public:
     // as it was.
     void abandon();
 
+    // A stdio stream that writes into this output, for code that writes to
+    // a FILE*; it stays valid until close_stream(), commit() or abandon().
+    // Its failures are kept as with write().
+    std::FILE* stream();
+    // Flushes and closes the stream of stream(); false when a write failed.
+    bool close_stream();
+
     // True when the output is a stream rather than a file put in place.
     bool is_stream() const { return stream_; }
     // The file that is replaced (symbolic links followed); empty for a
@@ -46,6 +56,7 @@ public:
 
 private:
     void drain();
+    static ssize_t write_stdio(void* output, const char* data, std::size_t size);
 
     int descriptor_ = -1;
     bool stream_ = false;
@@ -54,6 +65,7 @@ private:
     std::string target_;
     std::string temporary_;
     std::string buffer_;
+    std::FILE* stdio_ = nullptr;
 };
 
 // Writes a whole text as an output (see output_file). Returns the reason

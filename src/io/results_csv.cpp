@@ -108,6 +108,17 @@ std::string results_csv_rows(const std::string& file, const calculation& values,
     return rows;
 }
 
+std::string results_csv_rows(const std::string& file, const calculation& values, const project_details& project,
+                             const csv_style& style)
+{
+    std::string rows;
+    if (style.page < 0)
+        for (const project_item& item : project_items)
+            rows += csv_record({file, "project", item.key, _(item.label), csv_cell(project.*item.text), "", ""},
+                               style.separator());
+    return rows + results_csv_rows(file, values, style);
+}
+
 results_csv_reading results_csv_rows(const std::string& path, const std::string& name, const csv_style& style)
 {
     file_reading reading = read_calculation_file(path);
@@ -117,6 +128,6 @@ results_csv_reading results_csv_rows(const std::string& path, const std::string&
     if (!reading.file)
         csv.refusal = std::move(reading.refusal);
     else
-        csv.rows = results_csv_rows(name.empty() ? path : name, reading.file->values, style);
+        csv.rows = results_csv_rows(name.empty() ? path : name, reading.file->values, reading.file->project, style);
     return csv;
 }

@@ -7,10 +7,13 @@
 // choice's row holds the text of the row chosen, and its number in the last
 // column; a swatch's row holds its colour as #RRGGBB. Labels, units and row
 // texts are in the user's language, the header, pages and ids in English
-// whatever the language.
+// whatever the language. The rows of all pages begin with page `project`:
+// one row per project detail (name, location, client, author, notes), its
+// text as the value, empty when not set.
 #pragma once
 
 #include "core/calculation.h"
+#include "io/project_details.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +34,10 @@ std::string results_csv_header(const csv_style& style = {});
 // The rows of one calculation, computed as a fresh start computes it, with
 // `file` in the first column.
 std::string results_csv_rows(const std::string& file, const calculation& values, const csv_style& style = {});
+// The same, headed by the rows of the project details when all pages are
+// asked for.
+std::string results_csv_rows(const std::string& file, const calculation& values, const project_details& project,
+                             const csv_style& style = {});
 
 struct results_csv_reading {
     std::string rows;    // the rows of the file; empty when it was refused

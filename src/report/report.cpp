@@ -30,6 +30,7 @@ constexpr const char* body_font = "Sans 9.5";
 constexpr const char* heading_font = "Sans Bold 15";
 constexpr const char* section_font = "Sans Bold 11";
 constexpr const char* small_font = "Sans 8";
+constexpr const char* caption_font = "Sans Bold 8";
 constexpr double row_gap = 2.5;
 constexpr double swatch_size = 9;
 
@@ -46,6 +47,71 @@ layout_ref text_layout(PangoContext* context, const std::string& text, const cha
     pango_layout_set_alignment(layout, alignment);
     pango_layout_set_text(layout, text.c_str(), -1);
     return layout_ref(layout, g_object_unref);
+}
+
+// Where a text wraps inside parentheses, it breaks before the opening one
+// instead: "Dense asphalt concrete (reference)" stays whole or breaks before
+// "(reference)". A parenthesis wider than its column still wraps within.
+void keep_parentheses_whole(const layout_ref& layout)
+{
+    for (int tries = 0; tries < 16; ++tries) {
+        std::string text = pango_layout_get_text(layout.get());
+        bool moved = false;
+        GSList* lines = pango_layout_get_lines_readonly(layout.get());
+        for (GSList* line = lines ? lines->next : nullptr; line && !moved; line = line->next) {
+            const int start = static_cast<PangoLayoutLine*>(line->data)->start_index;
+            int depth = 0, open = -1;
+            for (int at = 0; at < start && at < static_cast<int>(text.size()); ++at) {
+                if (text[at] == '(' && depth++ == 0)
+                    open = at;
+                else if (text[at] == ')' && depth > 0)
+                    --depth;
+            }
+            if (depth > 0 && open > 0 && text[open - 1] == ' ') {
+                text[open - 1] = '\n';
+                moved = true;
+            }
+        }
+        if (!moved)
+            return;
+        pango_layout_set_text(layout.get(), text.c_str(), -1);
+    }
+}
+
+// A text of a row or a table's cell: its parentheses kept whole.
+layout_ref cell_layout(PangoContext* context, const std::string& text, const char* font, double width,
+                       PangoAlignment alignment = PANGO_ALIGN_LEFT)
+{
+    layout_ref layout = text_layout(context, text, font, width, alignment);
+    keep_parentheses_whole(layout);
+    return layout;
+}
+
+// The width of a text on one line.
+double natural_width(PangoContext* context, const std::string& text, const char* font)
+{
+    const layout_ref layout = text_layout(context, text, font, 1);
+    pango_layout_set_width(layout.get(), -1);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout.get(), &width, &height);
+    return width;
+}
+
+// The parts of a text between which a line may break: at spaces and
+// after hyphens.
+std::vector<std::string> breakable_parts(const std::string& text)
+{
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == ' ') {
+            parts.emplace_back();
+            continue;
+        }
+        parts.back() += c;
+        if (c == '-')
+            parts.emplace_back();
+    }
+    return parts;
 }
 
 double height_of(const layout_ref& layout)
@@ -76,7 +142,7 @@ bool parse_colour(const std::string& text, double& r, double& g, double& b)
 } // namespace
 
 struct report_layout::item {
-    enum kind_t { text, row, graph, rule } kind = text;
+    enum kind_t { text, row, graph, rule, space, cells } kind = text;
     int sheet = 0;
     double y = 0;
     double height = 0;
@@ -84,6 +150,12 @@ struct report_layout::item {
     layout_ref first, second, third; // a text, or a row's label, value and unit
     std::string colour;
     int page = 0;
+    std::vector<std::pair<double, layout_ref>> texts; // cells: each text with its x
+    // The heading of a group of rows, repeated where the group goes on on
+    // a new sheet.
+    layout_ref continued;
+    bool new_sheet = false;
+    bool keep_with_next = false;
 };
 
 namespace {
@@ -104,7 +176,7 @@ std::time_t report_time()
 
 } // namespace
 
-std::string report_heading(const std::string& file_name)
+std::string report_heading(const std::string& file_name, const std::string& project_name)
 {
     const std::time_t now = report_time();
     std::tm local{};
@@ -118,7 +190,15 @@ std::string report_heading(const std::string& file_name)
     if (std::strftime(when, sizeof when, format.c_str(), &local) == 0)
         when[0] = '\0';
     const std::string file = file_name.empty() ? std::string(_("Untitled")) : file_name;
-    return std::string("noisecalc ") + NOISECALC_VERSION + " \u00b7 " + when + " \u00b7 " + file;
+    std::string heading = std::string("noisecalc ") + NOISECALC_VERSION + " \u00b7 " + when + " \u00b7 " + file;
+    // One line: a name written on several is joined by spaces.
+    std::string project = project_name;
+    for (char& c : project)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    if (!project.empty())
+        heading += " \u00b7 " + project;
+    return heading;
 }
 
 report_layout::report_layout(const report_request& request, PangoContext* context, double width,
@@ -133,38 +213,79 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
     body_top_ = height_of(heading_) + 8;
     footer_height_ = height_of(text_layout(context, "0 / 0", small_font, width)) + 6;
     body_bottom_ = std::max(body_top_ + 1, height - footer_height_);
-    y_ = body_top_;
 
     const double label_width = width * 0.5;
     const double value_width = width * 0.24;
     const double unit_x = width * 0.78 + swatch_size + 5, unit_width = std::max(1.0, width - unit_x);
+    const auto heading_item = [&](const std::string& text, const char* font, double below) {
+        item heading;
+        heading.first = text_layout(context, text, font, width);
+        heading.height = height_of(heading.first) + below;
+        return heading;
+    };
+
+    // The project on the first sheet, above the first page.
+    const auto details = project_rows(request.project);
+    if (!details.empty()) {
+        add(heading_item(_("Project details"), section_font, 2), false, true);
+        const double detail_x = width * 0.22;
+        for (const auto& [label, value] : details) {
+            // A line of the notes each, so that long notes go on on the
+            // next sheet.
+            std::string shown = label;
+            std::size_t at = 0;
+            std::size_t end = value.find_last_not_of("\r\n");
+            const std::string text = end == std::string::npos ? std::string() : value.substr(0, end + 1);
+            do {
+                end = std::min(text.find('\n', at), text.size());
+                std::string line = text.substr(at, end - at);
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                item row;
+                row.kind = item::cells;
+                row.texts = {{0, cell_layout(context, shown, body_font, detail_x - 6)},
+                             {detail_x, cell_layout(context, line, body_font, width - detail_x)}};
+                row.height = std::max(height_of(row.texts[0].second), height_of(row.texts[1].second));
+                add(row);
+                shown.clear();
+                at = end + 1;
+            } while (at <= text.size());
+        }
+        item space;
+        space.kind = item::space;
+        space.height = 8;
+        add(space);
+    }
 
     bool first_page = true;
     for (const page_content& page : request.pages) {
-        item title;
-        title.first = text_layout(context, page.title, heading_font, width);
-        title.height = height_of(title.first);
-        place(title, !first_page);
+        add(heading_item(page.title, heading_font, 0), !first_page, true);
         first_page = false;
 
         const struct {
             const char* heading;
             const std::vector<report_row>* rows;
-        } groups[] = {{_("Inputs"), &page.inputs}, {_("Results"), &page.results}};
+            bool inputs;
+        } groups[] = {{_("Inputs"), &page.inputs, true}, {_("Results"), &page.results, false}};
         for (const auto& group : groups) {
-            item heading;
-            heading.first = text_layout(context, group.heading, section_font, width);
-            heading.height = height_of(heading.first) + 2;
-            place(heading, false);
+            add(heading_item(group.heading, section_font, 2), false, true);
+            const layout_ref continued =
+                text_layout(context, format_text(_("%s (continued)"), group.heading), section_font, width);
+            if (group.inputs)
+                for (const report_table& table : page.tables)
+                    add_table(table);
             for (const report_row& r : *group.rows) {
+                if (r.in_table)
+                    continue;
                 item row;
                 row.kind = item::row;
-                row.first = text_layout(context, r.label, body_font, label_width);
-                row.second = text_layout(context, r.value, body_font, value_width, PANGO_ALIGN_RIGHT);
-                row.third = text_layout(context, r.unit, body_font, unit_width);
+                row.first = cell_layout(context, r.label, body_font, label_width);
+                row.second = cell_layout(context, r.value, body_font, value_width, PANGO_ALIGN_RIGHT);
+                row.third = cell_layout(context, r.unit, body_font, unit_width);
                 row.colour = r.colour;
                 row.height = std::max({height_of(row.first), height_of(row.second), height_of(row.third)});
-                place(row, false);
+                row.continued = continued;
+                add(row);
             }
         }
         if (graph_) {
@@ -172,34 +293,142 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
             graph.kind = item::graph;
             graph.page = report_page_index(page.key);
             graph.height = std::min(width * 0.5, (body_bottom_ - body_top_) * 0.45);
-            place(graph, false);
+            add(graph);
         }
-        item formulas;
-        formulas.first = text_layout(context, _("Formulas"), section_font, width);
-        formulas.height = height_of(formulas.first) + 2;
-        place(formulas, false);
+        add(heading_item(_("Formulas"), section_font, 2), false, true);
         for (const std::string& line : page.formulas) {
             item formula;
             formula.first = text_layout(context, line, body_font, width - 10);
             formula.x = 10;
             formula.height = height_of(formula.first);
-            place(formula, false);
+            add(formula);
         }
     }
+    paginate();
+}
+
+void report_layout::add_table(const report_table& table)
+{
+    PangoContext* context = context_;
+    const double width = width_;
+    const std::size_t columns = table.columns.size();
+    if (!table.rows.empty() && columns > 0) {
+        // The row labels, then a column each, as the window has them: the
+        // columns as wide as the widest of their words and values, the
+        // labels as wide as they need where the sheet has room for both.
+        double label_need = natural_width(context, table.corner, caption_font);
+        for (const report_table::row& r : table.rows)
+            label_need = std::max(label_need, natural_width(context, r.label, body_font));
+        label_need += 6;
+        double column_need = 0;
+        for (const std::string& caption : table.columns)
+            for (const std::string& word : breakable_parts(caption))
+                column_need = std::max(column_need, natural_width(context, word, small_font));
+        for (const report_table::row& r : table.rows)
+            for (const std::string& cell : r.cells)
+                column_need = std::max(column_need, natural_width(context, cell, body_font));
+        column_need += 3;
+        double label_width = label_need;
+        double column_width = (width - label_width) / columns;
+        if (column_width < column_need) {
+            label_width = std::max(width * 0.25, width - columns * column_need);
+            column_width = (width - label_width) / columns;
+        }
+        const auto column_x = [&](std::size_t n) { return label_width + n * column_width; };
+        const auto row_of = [](item made) {
+            made.kind = item::cells;
+            for (const auto& text : made.texts)
+                made.height = std::max(made.height, height_of(text.second));
+            return made;
+        };
+        // The captions of the groups, each over its columns.
+        item groups;
+        for (std::size_t n = 0; n < columns;) {
+            std::size_t end = n + 1;
+            while (end < columns && table.groups[end] == table.groups[n])
+                ++end;
+            groups.texts.push_back({column_x(n), cell_layout(context, table.groups[n], caption_font,
+                                                             (end - n) * column_width - 3, PANGO_ALIGN_CENTER)});
+            n = end;
+        }
+        add(row_of(groups), false, true);
+        item captions;
+        captions.texts.push_back({0, cell_layout(context, table.corner, caption_font, label_width - 6)});
+        for (std::size_t n = 0; n < columns; ++n)
+            captions.texts.push_back({column_x(n), cell_layout(context, table.columns[n], small_font,
+                                                               column_width - 3, PANGO_ALIGN_RIGHT)});
+        add(row_of(captions), false, true);
+        item rule;
+        rule.kind = item::rule;
+        rule.height = 3;
+        add(rule, false, true);
+        for (const report_table::row& r : table.rows) {
+            item row;
+            row.texts.push_back({0, cell_layout(context, r.label, body_font, label_width - 6)});
+            for (std::size_t n = 0; n < r.cells.size() && n < columns; ++n)
+                row.texts.push_back({column_x(n), cell_layout(context, r.cells[n], body_font, column_width - 3,
+                                                              PANGO_ALIGN_RIGHT)});
+            add(row_of(row));
+        }
+    }
+    if (!table.left_out.empty()) {
+        item line;
+        line.first = text_layout(context, table.left_out, small_font, width);
+        line.height = height_of(line.first);
+        add(line);
+    }
+    item space;
+    space.kind = item::space;
+    space.height = 4;
+    add(space);
 }
 
 report_layout::~report_layout() { g_object_unref(context_); }
 
-void report_layout::place(item& made, bool new_sheet)
+void report_layout::add(item made, bool new_sheet, bool keep_with_next)
 {
-    if ((new_sheet && y_ > body_top_) || (y_ + made.height > body_bottom_ && y_ > body_top_)) {
-        ++sheets_;
-        y_ = body_top_;
+    made.new_sheet = new_sheet;
+    made.keep_with_next = keep_with_next;
+    items_.push_back(std::move(made));
+}
+
+void report_layout::paginate()
+{
+    std::vector<item> placed;
+    placed.reserve(items_.size());
+    double y = body_top_;
+    int sheet = 0;
+    const auto next_sheet = [&] {
+        ++sheet;
+        y = body_top_;
+    };
+    const auto put = [&](item& it) {
+        it.sheet = sheet;
+        it.y = y;
+        y += it.height + row_gap;
+        placed.push_back(it);
+    };
+    for (std::size_t n = 0; n < items_.size(); ++n) {
+        item& it = items_[n];
+        // A heading goes with what it heads, to the first row after it.
+        double needed = it.height;
+        for (std::size_t next = n; next + 1 < items_.size() && items_[next].keep_with_next &&
+                                   !items_[next + 1].new_sheet;
+             ++next)
+            needed += row_gap + items_[next + 1].height;
+        if (y > body_top_ && (it.new_sheet || y + needed > body_bottom_)) {
+            next_sheet();
+            if (it.continued) {
+                item heading;
+                heading.first = it.continued;
+                heading.height = height_of(heading.first) + 2;
+                put(heading);
+            }
+        }
+        put(it);
     }
-    made.sheet = sheets_ - 1;
-    made.y = y_;
-    y_ += made.height + row_gap;
-    items_.push_back(made);
+    items_ = std::move(placed);
+    sheets_ = sheet + 1;
 }
 
 void report_layout::draw(cairo_t* cr, int sheet) const
@@ -249,7 +478,16 @@ void report_layout::draw(cairo_t* cr, int sheet) const
             cairo_restore(cr);
             cairo_set_source_rgb(cr, 0, 0, 0);
             break;
+        case item::cells:
+            for (const auto& [x, text] : it.texts)
+                show(cr, text, x, it.y);
+            break;
         case item::rule:
+            cairo_move_to(cr, 0, it.y + 1);
+            cairo_line_to(cr, width_, it.y + 1);
+            cairo_stroke(cr);
+            break;
+        case item::space:
             break;
         }
     }

@@ -3,6 +3,7 @@
 // printable area, drawn with Cairo: on a printer's pages or into a PDF.
 #pragma once
 
+#include "io/project_details.h"
 #include "report/report_content.h"
 
 #include <cairo.h>
@@ -21,14 +22,15 @@ struct report_request {
     std::vector<page_content> pages;
     std::string heading; // program, version, date and time, file
     std::string name;    // the calculation's file name; empty before it is saved
+    project_details project; // shown on the first sheet
     report_graph_painter graph; // may be empty: no graphs
 };
 
 // The heading of a report: program and version, the date with its year in
 // four digits and the time, in the user's language (from SOURCE_DATE_EPOCH
 // when set, for reproducible documents), and the file's name, "Untitled"
-// when there is none.
-std::string report_heading(const std::string& file_name);
+// when there is none; then the project's name where it has one.
+std::string report_heading(const std::string& file_name, const std::string& project_name = {});
 
 // A sheet of paper in points: its size and the margins of its printable
 // area. A4 portrait with 36 pt margins unless a page setup says otherwise.
@@ -56,7 +58,12 @@ public:
 
 private:
     struct item;
-    void place(item& made, bool new_sheet);
+    // Adds an item to the flow: from a new sheet, or kept on the sheet of
+    // the item after it (a heading with its first rows).
+    void add(item made, bool new_sheet = false, bool keep_with_next = false);
+    void add_table(const report_table& table);
+    // Gives every item its sheet and place.
+    void paginate();
 
     report_graph_painter graph_;
     PangoContext* context_ = nullptr;
@@ -65,7 +72,6 @@ private:
     double width_, height_;
     std::vector<item> items_;
     int sheets_ = 1;
-    double y_ = 0;
     double body_top_ = 0;
     double body_bottom_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "report/report_content.h"
 
+#include <pango/pango.h>
+
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "core/translation.h"
 
@@ -39,6 +42,94 @@ const std::vector<const char*> page_formulas[report_page_count] = {
         "meteorological correction + angle term)")},
 };
 
+struct grid_column {
+    const char* page;
+    const char* corner;
+    const char* group;
+    const char* caption;
+};
+struct grid_row {
+    const char* page;
+    const char* label;
+    std::vector<const char*> ids;
+};
+#define NC_GRID_COLUMN(page, corner, group, caption) {#page, corner, group, caption},
+#define NC_GRID_ROW(page, label, ...) {#page, label, {__VA_ARGS__}},
+const grid_column grid_columns[] = {GRID_COLUMNS(NC_GRID_COLUMN)};
+const grid_row grid_rows[] = {GRID_ROWS(NC_GRID_ROW)};
+#undef NC_GRID_COLUMN
+#undef NC_GRID_ROW
+
+// A label's text, translated, without its markup and mnemonic.
+std::string window_text(const char* label) { return plain_label_text(_(label)); }
+
+// Runs of spaces as one.
+std::string single_spaced(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ')
+            out += c;
+    return out;
+}
+
+// The page's grid of inputs as a table, from the texts shown and the
+// values of its inputs by id. On the railway page a category without traffic in any
+// period is left out, and named in the table's line.
+report_table grid_table(const std::string& page, const std::map<std::string, std::string>& shown,
+                        const std::map<std::string, double>& values)
+{
+    report_table table;
+    // The traffic: the columns of the first group.
+    std::size_t traffic_columns = 0;
+    const char* first_group = nullptr;
+    bool leading = true;
+    for (const grid_column& column : grid_columns) {
+        if (page != column.page)
+            continue;
+        table.corner = window_text(column.corner);
+        table.groups.push_back(window_text(column.group));
+        table.columns.push_back(window_text(column.caption));
+        if (!first_group)
+            first_group = column.group;
+        leading = leading && std::strcmp(column.group, first_group) == 0;
+        if (leading)
+            ++traffic_columns;
+    }
+    std::vector<std::string> left_out;
+    for (const grid_row& row : grid_rows) {
+        if (page != row.page)
+            continue;
+        if (page == "railway") {
+            bool traffic = false;
+            for (std::size_t n = 0; n < traffic_columns && n < row.ids.size(); ++n) {
+                const auto value = values.find(row.ids[n]);
+                traffic = traffic || value == values.end() || value->second != 0;
+            }
+            if (!traffic) {
+                left_out.push_back(single_spaced(window_text(row.label)));
+                continue;
+            }
+        }
+        report_table::row cells{single_spaced(window_text(row.label)), {}};
+        for (const char* id : row.ids) {
+            const auto text = shown.find(id);
+            cells.cells.push_back(text == shown.end() ? "\u2014" : text->second);
+        }
+        table.rows.push_back(std::move(cells));
+    }
+    if (!left_out.empty()) {
+        std::string names;
+        for (const std::string& name : left_out)
+            names += (names.empty() ? "" : "; ") + name;
+        table.left_out = format_text(nc_plural("Left out, without traffic in any period: category %s",
+                                               "Left out, without traffic in any period: categories %s",
+                                               left_out.size()),
+                                     names);
+    }
+    return table;
+}
+
 template <class Page, class Results>
 page_content describe(const Page& page, int index, const calculation& values, const Results& results)
 {
@@ -50,6 +141,13 @@ page_content describe(const Page& page, int index, const calculation& values, co
     for (const char* formula : page_formulas[index])
         content.formulas.push_back(_(formula));
     std::string pending_colour; // a swatch's colour, for the level after it
+    // The inputs of the page's grid, by id: as shown, and their values.
+    std::map<std::string, std::string> in_grid;
+    std::map<std::string, double> grid_values;
+    for (const grid_row& row : grid_rows)
+        if (std::strcmp(row.page, page.key) == 0)
+            for (const char* id : row.ids)
+                in_grid[id];
     for (const auto& field : page) {
         report_row row{_(field.label), {}, *field.unit ? _(field.unit) : "", {}};
         switch (field.kind) {
@@ -57,6 +155,12 @@ page_content describe(const Page& page, int index, const calculation& values, co
             char format[16];
             std::snprintf(format, sizeof format, "%%.%df", field.digits);
             row.value = nc_format(format, field.value(in));
+            const auto cell = in_grid.find(field.id);
+            if (cell != in_grid.end()) {
+                cell->second = row.value;
+                grid_values[field.id] = field.value(in);
+                row.in_table = true;
+            }
             content.inputs.push_back(row);
             break;
         }
@@ -81,10 +185,34 @@ page_content describe(const Page& page, int index, const calculation& values, co
             break;
         }
     }
+    if (!in_grid.empty())
+        content.tables.push_back(grid_table(page.key, in_grid, grid_values));
     return content;
 }
 
 } // namespace
+
+std::string plain_label_text(const std::string& label)
+{
+    char* plain = nullptr;
+    if (!pango_parse_markup(label.c_str(), -1, '_', nullptr, &plain, nullptr, nullptr)) {
+        // Not markup: the mnemonic's underline alone goes.
+        std::string text;
+        for (std::size_t n = 0; n < label.size(); ++n) {
+            if (label[n] == '_') {
+                // "__" is an underline itself.
+                if (n + 1 < label.size() && label[n + 1] == '_')
+                    text += label[++n];
+                continue;
+            }
+            text += label[n];
+        }
+        return text;
+    }
+    std::string text = plain;
+    g_free(plain);
+    return text;
+}
 
 int report_page_index(const std::string& key)
 {

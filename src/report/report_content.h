@@ -13,12 +13,30 @@ struct report_row {
     std::string value;  // as the window shows it, in the user's locale
     std::string unit;
     std::string colour; // #RRGGBB of a level with a swatch, else empty
+    bool in_table = false; // an input the report shows in one of the page's tables
+};
+
+// Inputs laid out as the window lays them out: a row per category or
+// vehicle class, a column per period or speed.
+struct report_table {
+    std::string corner;               // the caption over the row labels
+    std::vector<std::string> groups;  // per column, the caption of its group
+    std::vector<std::string> columns; // per column, its caption
+    struct row {
+        std::string label;
+        std::vector<std::string> cells; // as the window shows them
+    };
+    std::vector<row> rows;
+    // The rows left out (railway categories without traffic), as a line
+    // that names them; empty when none is.
+    std::string left_out;
 };
 
 struct page_content {
     std::string key;   // wind, cumulation, industry, railway, road
     std::string title;
-    std::vector<report_row> inputs;
+    std::vector<report_row> inputs; // every input, those in tables too
+    std::vector<report_table> tables;
     std::vector<report_row> results;
     std::vector<std::string> formulas;
 };
@@ -32,6 +50,9 @@ int report_page_index(const std::string& key);
 // window does (a fresh memory for a file).
 page_content describe_page(int page, const calculation& values,
                            const road_noise::memory& road_memory = {});
+
+// A text as a label of the window shows it: without markup and mnemonic.
+std::string plain_label_text(const std::string& label);
 
 // A page as lines of text: label, value and unit separated by tabs, one
 // line per input and result, for a spreadsheet or a mail.

@@ -2,11 +2,10 @@
 
 #include "draw/page_graphs.h"
 
-report_graph_painter report_graphs(const calculation& values, const road_noise::memory& road_memory)
+report_graph_painter report_graphs(const calculation& values, const road_noise::memory& road_memory,
+                                   const graph_look& look)
 {
-    return [values, road_memory](cairo_t* cr, double width, double height, int page) {
-        graph_look look;
-        look.resolution = 72; // one unit is a point on a sheet
+    return [values, road_memory, look](cairo_t* cr, double width, double height, int page) {
         switch (page) {
         case 0:
             draw_wind_graph(cr, width, height, values.wind, wind::compute(values.wind), nullptr, look);

@@ -9,6 +9,7 @@ from xml.sax.saxutils import escape, quoteattr
 
 adjustments = []   # top-level GtkAdjustment and GtkListStore objects
 fields = {}        # widget ID -> what the table of fields says of it
+grids = []         # the tables of inputs that the report lays out as the window does
 _counter = [0]
 
 # How the fields whose number may be typed as a percentage say so.
@@ -90,6 +91,18 @@ def spin(wid, name, unit, lower, upper, step, digits, value, tip, width=8, perce
         prop("xalign", 1.0), prop("tooltip_text", tip, True)])
 
 
+def bold_text(text):
+    """The text of a caption in bold, as its label holds it."""
+    return "<b>%s</b>" % escape(text)
+
+
+def grid(page, corner, columns, rows):
+    """Records a table of inputs: page key, the caption over the row labels,
+    columns as (caption of their group, caption), rows as (label, field IDs
+    left to right); captions as their labels hold them."""
+    grids.append((page, corner, columns, rows))
+
+
 def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False, bold=False,
           name=None):
     """A caption; name sets the widget name that the theme matches."""
@@ -97,7 +110,7 @@ def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False,
     if name:
         props.append(prop("name", name))
     if bold:
-        text = "<b>%s</b>" % escape(text)
+        text = bold_text(text)
         markup = True
     props.append(prop("label", text, True))
     if markup:

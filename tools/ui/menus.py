@@ -18,9 +18,15 @@ MENUS = [
         ("menu_print", "_Print\u2026", ("p", "GDK_CONTROL_MASK")),
         ("menu_export_pdf", "_Export as PDF\u2026", ("e", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
         None,
+        ("menu_compute_table", "Co_mpute Table\u2026", None),
+        ("menu_properties", "Proper_ties\u2026", ("Return", "GDK_MOD1_MASK")),
+        None,
         ("menu_quit", "_Quit", ("q", "GDK_CONTROL_MASK")),
     ]),
     ("menu_edit", "_Edit", [
+        ("menu_undo", "_Undo", ("z", "GDK_CONTROL_MASK")),
+        ("menu_redo", "_Redo", ("z", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
+        None,
         ("menu_copy", "_Copy Results", ("c", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
     ]),
     ("menu_help", "_Help", [

@@ -1,6 +1,6 @@
 """Road traffic page: traffic, emission corrections, transfer and results."""
 from check import limit_box
-from kit import (PERCENT_TYPED, box, combo, entry, eventbox, form_rows, frame, graph, label, natural, result,
+from kit import (PERCENT_TYPED, bold_text, box, combo, entry, eventbox, form_rows, frame, graph, grid, label, natural, result,
                  spin, swatch, table)
 
 # Vehicle classes of the emission formulas: ID prefix, caption with its
@@ -30,7 +30,11 @@ def traffic_table():
              (label("Speed (km/h)", bold=True, xalign=0.5), 4, 0, 3)]
     for n, p in enumerate(PERIODS * 2):
         cells.append((label(p.capitalize(), xalign=0.5), n + 1, 1))
+    columns = [(bold_text(group), p.capitalize()) for group in ("Vehicles per hour", "Speed (km/h)")
+               for p in PERIODS]
+    rows = []
     for row, (cls, caption, plain, long_name) in enumerate(CLASSES, start=2):
+        rows.append((caption, ["%s_%s" % (cls, p) for p in PERIODS] + ["%s_speed_%s" % (cls, p) for p in PERIODS]))
         cells.append((label(caption, mnemonic_for="%s_day" % cls), 0, row))
         for n, p in enumerate(PERIODS):
             cells.append((spin("%s_%s" % (cls, p), "%s per hour, %s" % (plain.capitalize(), p), "vehicles/h",
@@ -41,6 +45,7 @@ def traffic_table():
                                "Speed of %s in the %s period; day and night speeds below 40 count as 40"
                                % (long_name, p), width=5),
                           n + 4, row))
+    grid("road", bold_text("Vehicle class"), columns, rows)
     return table(cells, 6, 7, col_spacing=6)
 
 

@@ -1,6 +1,6 @@
 """Railway page: seven train categories, rail type, transfer and six results."""
 from check import limit_box
-from kit import box, combo, entry, form_rows, frame, graph, label, natural, spin, swatch, table
+from kit import bold_text, box, combo, entry, form_rows, frame, graph, label, natural, spin, grid, swatch, table
 
 CATEGORIES = [
     "1  Block-braked passenger trains",
@@ -65,22 +65,32 @@ RESULTS = [  # swatch, entry, caption, unit, tip
 ]
 
 
+GROUPS = [("Trains per hour", 3), ("Speed (km/h)", 2), ("Braking fraction", 3)]
+
+
 def traffic_table():
-    cells = [(label("Trains per hour", bold=True, xalign=0.5), 1, 0, 3),
-             (label("Speed (km/h)", bold=True, xalign=0.5), 4, 0, 2),
-             (label("Braking fraction", bold=True, xalign=0.5), 6, 0, 3),
-             (label("Category", bold=True), 0, 1)]
+    cells = []
+    groups = []
+    col = 1
+    for caption, span in GROUPS:
+        cells.append((label(caption, bold=True, xalign=0.5), col, 0, span))
+        groups += [bold_text(caption)] * span
+        col += span
+    cells.append((label("Category", bold=True), 0, 1))
     for col, (_, caption, *_rest) in enumerate(COLUMNS, start=1):
         cells.append((label(caption, xalign=0.5), col, 1))
+    rows = []
     for cat in range(1, 8):
         values = EXAMPLE.get(cat, (0, 0, 0, 100, 80, 0, 0, 0))
         first = COLUMNS[0][0] % cat
         text = "_" + CATEGORIES[cat - 1]
+        rows.append((text, [c[0] % cat for c in COLUMNS]))
         cells.append((label(text, mnemonic_for=first), 0, cat + 1))
         category = "Category %d (%s)" % (cat, CATEGORIES[cat - 1].split(None, 1)[1].lower())
         for col, (pattern, _, what, unit, lower, upper, step, digits, tip) in enumerate(COLUMNS, start=1):
             cells.append((spin(pattern % cat, "%s: %s" % (category, what), unit, lower, upper, step, digits,
                                values[col - 1], tip % cat, width=5), col, cat + 1))
+    grid("railway", bold_text("Category"), list(zip(groups, (c[1] for c in COLUMNS))), rows)
     return table(cells, 9, 9, col_spacing=4)
 
 
