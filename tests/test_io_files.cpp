@@ -593,7 +593,7 @@ TEST_F(CalculationFile, ThePageShownIsKeptByItsKey)
         calculation_file file;
         file.page = key;
         const std::string text = calculation_file_text(file);
-        EXPECT_NE(text.find(std::string("[noisecalc]\nversion=1\npage=") + key + "\n"), std::string::npos) << key;
+        EXPECT_NE(text.find(std::string("[noisecalc]\nversion=2\npage=") + key + "\n"), std::string::npos) << key;
         ASSERT_EQ(write_calculation_file(path("page.noisecalc"), file), "");
         const file_reading reading = read_calculation_file(path("page.noisecalc"));
         ASSERT_TRUE(reading.file) << key;
@@ -613,7 +613,7 @@ TEST_F(CalculationFile, ThePageShownIsKeptByItsKey)
         calculation_file file;
         const std::string text = calculation_file_text(file);
         const std::string with_odd =
-            text.substr(0, text.find("version=1\n") + 10) + "page=" + odd + "\n" + text.substr(text.find("version=1\n") + 10);
+            text.substr(0, text.find("version=2\n") + 10) + "page=" + odd + "\n" + text.substr(text.find("version=2\n") + 10);
         const file_reading reading = read_calculation_file(write("odd.noisecalc", with_odd));
         ASSERT_TRUE(reading.file) << odd;
         EXPECT_EQ(reading.file->page, "") << odd;

@@ -287,3 +287,21 @@ void nc_paint_verdict(Gtk::EventBox* frame, const limit_check::figure& verdict)
         break;
     }
 }
+
+namespace {
+
+void reserve_two_lines(Gtk::Label* label)
+{
+    Glib::RefPtr<Pango::Layout> layout = label->create_pango_layout("0\n0");
+    int width = 0, height = 0;
+    layout->get_pixel_size(width, height);
+    label->set_size_request(-1, height + 2 * label->property_ypad());
+}
+
+} // namespace
+
+void nc_keep_two_lines(Gtk::Label* label)
+{
+    reserve_two_lines(label);
+    label->signal_style_changed().connect([label](const Glib::RefPtr<Gtk::Style>&) { reserve_two_lines(label); });
+}

@@ -171,6 +171,12 @@ inline void nc_read(int& on, Gtk::CheckButton* check) { on = check->get_active()
     if (!NC_UNCHANGED(prefix##_verdict##suffix))                              \
         nc_paint_verdict(prefix##_verdict_frame##suffix, shown.prefix##_verdict##suffix);
 
+// Keeps room for two lines of text in a label that wraps its text (a
+// verdict, a distance at which a limit is met), whatever it shows, so that
+// the page's layout stays as it is when the text changes; again after any
+// change of font.
+void nc_keep_two_lines(Gtk::Label* label);
+
 // Paints the frame of a verdict: green where the limit is met, red where it
 // is exceeded, grey without a verdict; its text is kept readable on it.
 void nc_paint_verdict(Gtk::EventBox* frame, const limit_check::figure& verdict);

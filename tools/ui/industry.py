@@ -88,7 +88,7 @@ def page():
                  "+ operating-time and night corrections. Choosing a kind of source writes\n"
                  "its sound power level into the field below it; choose \u201cOther\u201d to enter your own.")
     checked = limit_box("in", "dB(A)", 50, [("", "Level", "the level at the observer")],
-                        ("_Limit", "Round as the rules do"))
+                        ("_Limit", "Round as the rules do"), figure_width=24)
     form = box("v", [table(cells, row + 2, 4, row_spacing=4, col_spacing=10), note, checked], spacing=10)
     # Beside the form, the level against distance from the source.
     return box("h", [natural(form), graph("graph_industry")], spacing=10, border=10, growing=[1])

@@ -70,7 +70,7 @@ def page():
                  "LAeq = Lw \u2212 11 \u2212 20 lg d \u2212 0.005 d;  Lden = LAeq + 4.7.")
     checked = limit_box("wt", "dB", 47, [("_%d" % n, "Section %d" % n, "the Lden of section %d" % n)
                                          for n in (1, 3, 4)], ("Limit _value", "Round _as the rules do"),
-                        per_row=1, beside=True)
+                        per_row=1, beside=True, figure_width=24)
     form = box("v", [box("h", [s1, s2], expand=True), box("h", [s3, s4], expand=True), note, checked],
                spacing=8)
     # Below the sections, the Lden of sections 1, 3 and 4 against distance.
