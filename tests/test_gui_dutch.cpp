@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -491,9 +492,15 @@ TEST(Dutch, AGraphWritesTheDecimalPointOfEachDrawing)
     for (const char* locale : {"C", dutch.c_str(), "C"}) {
         std::setlocale(LC_NUMERIC, locale);
         const std::vector<graph_mark> marks = draw_industry_graph(cr, 480, 300, in, out, nullptr);
-        ASSERT_EQ(marks.size(), 1u) << locale;
-        EXPECT_EQ(marks[0].text, industrial::result_formats[0].shown(out, false).value_or("")) << locale;
-        EXPECT_NE(marks[0].text.find(std::string(locale) == "C" ? '.' : ','), std::string::npos) << marks[0].text;
+        // The level at the observer and the distance at which the limit is met.
+        EXPECT_EQ(marks.size(), 2u) << locale;
+        for (const graph_mark& mark : marks) {
+            const auto* format = std::find_if(std::begin(industrial::result_formats), std::end(industrial::result_formats),
+                                              [&mark](const auto& f) { return mark.result == f.id; });
+            ASSERT_NE(format, std::end(industrial::result_formats)) << mark.result;
+            EXPECT_EQ(mark.text, format->shown(out, false).value_or("")) << locale;
+            EXPECT_NE(mark.text.find(std::string(locale) == "C" ? '.' : ','), std::string::npos) << mark.text;
+        }
     }
     std::setlocale(LC_NUMERIC, dutch.c_str());
     EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);

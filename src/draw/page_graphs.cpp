@@ -30,8 +30,8 @@ const graph_colour section_colours[4] = {graph_colour_of("#1F3A93"), graph_colou
                                          graph_colour_of("#B5401A"), graph_colour_of("#2E7D32")};
 const graph_colour industry_colour = graph_colour_of("#8B2E12");
 // The limits of the check, day-evening-night and night.
-const graph_colour limit_colour = graph_colour_of("#C62828");
-const graph_colour night_limit_colour = graph_colour_of("#6A1B9A");
+const graph_colour limit_colour = graph_colour_of("#202020");
+const graph_colour night_limit_colour = graph_colour_of("#4A148C");
 
 // The format of a page's result, as its results list gives it.
 template <class Results, std::size_t N>
@@ -74,22 +74,28 @@ distance_marker observer_marker(double distance, std::string distance_format, st
 // reaches there (the limit with the deduction, which the curve does not
 // take off), and where the limit is met a point on it with that distance,
 // written as the page writes it.
+struct limit_crossing {
+    std::string name; // may be empty
+    graph_colour colour;
+    const limit_check::figure* found;
+    const char* distance_result;
+};
+
 void add_limit(distance_graph& g, const std::string& line_name, const graph_colour& colour, double level,
-               const std::vector<std::pair<std::string, const limit_check::figure*>>& crossings,
-               const char* const* distance_results)
+               const std::vector<limit_crossing>& crossings)
 {
     const int line = static_cast<int>(g.lines.size());
     g.lines.push_back({line_name, colour, level});
-    for (std::size_t n = 0; n < crossings.size(); ++n) {
-        const limit_check::figure& found = *crossings[n].second;
+    for (const limit_crossing& c : crossings) {
+        const limit_check::figure& found = *c.found;
         if (found.distance.outcome != limit_check::distance_outcome::at_distance)
             continue;
         distance_marker crossing;
-        crossing.name = crossings[n].first;
-        crossing.colour = colour;
+        crossing.name = c.name;
+        crossing.colour = c.colour;
         crossing.distance = found.distance.distance;
         crossing.on_line = line;
-        crossing.distance_result = distance_results[n];
+        crossing.distance_result = c.distance_result;
         g.markers.push_back(std::move(crossing));
     }
 }
@@ -138,12 +144,11 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
     wanted.distance_format = input_format(wind::fields, "wt_distance_2");
     wanted.on_line = 0;
     g.markers.push_back(std::move(wanted));
-    static const char* const distances[] = {"wt_distance_limit_1", "wt_distance_limit_3", "wt_distance_limit_4"};
+    // Where each section meets the limit: a point in the section's colour.
     add_limit(g, _("Limit"), limit_colour, in.wt_limit,
-              {{format_text(_("Limit, section %s"), "1"), &out.wt_distance_limit_1},
-               {format_text(_("Limit, section %s"), "3"), &out.wt_distance_limit_3},
-               {format_text(_("Limit, section %s"), "4"), &out.wt_distance_limit_4}},
-              distances);
+              {{"", section_colours[0], &out.wt_distance_limit_1, "wt_distance_limit_1"},
+               {"", section_colours[2], &out.wt_distance_limit_3, "wt_distance_limit_3"},
+               {"", section_colours[3], &out.wt_distance_limit_4, "wt_distance_limit_4"}});
     return g;
 }
 
@@ -198,8 +203,8 @@ distance_graph industry_graph(const industrial::inputs& in, const industrial::re
                         [in](double d) { return industrial::level_at(in, d); }});
     g.markers.push_back(observer_marker(in.in_distance, input_format(industrial::fields, "in_distance"),
                                         {{0, "industry_output"}}));
-    static const char* const distances[] = {"in_distance_limit"};
-    add_limit(g, _("Limit"), limit_colour, in.in_limit, {{_("Limit"), &out.in_distance_limit}}, distances);
+    add_limit(g, _("Limit"), limit_colour, in.in_limit,
+              {{_("Limit"), limit_colour, &out.in_distance_limit, "in_distance_limit"}});
     return g;
 }
 
@@ -217,13 +222,11 @@ distance_graph railway_graph(const rail::inputs& in, const rail::results& out)
                         [in, out](double d) { return rail::night_at(in, out, d); }});
     g.markers.push_back(observer_marker(in.sp_dist_obs, input_format(rail::fields, "sp_dist_obs"),
                                         {{0, "sp_lden_dba"}, {1, "sp_night_dba"}}));
-    static const char* const lden[] = {"sp_distance_limit"};
-    add_limit(g, _("Limit"), limit_colour, in.sp_limit, {{_("Limit"), &out.sp_distance_limit}}, lden);
-    if (in.sp_check_night != 0) {
-        static const char* const night[] = {"sp_distance_limit_night"};
+    add_limit(g, _("Limit"), limit_colour, in.sp_limit,
+              {{_("Limit"), limit_colour, &out.sp_distance_limit, "sp_distance_limit"}});
+    if (in.sp_check_night != 0)
         add_limit(g, _("Night limit"), night_limit_colour, in.sp_limit_night,
-                  {{_("Night limit"), &out.sp_distance_limit_night}}, night);
-    }
+                  {{_("Night limit"), night_limit_colour, &out.sp_distance_limit_night, "sp_distance_limit_night"}});
     return g;
 }
 
@@ -258,14 +261,11 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
         background.distance_result = "rt_back_distance";
         g.markers.push_back(std::move(background));
     }
-    static const char* const lden[] = {"rt_distance_limit"};
-    add_limit(g, _("Limit"), limit_colour, in.rt_limit + in.rt_deduction, {{_("Limit"), &out.rt_distance_limit}},
-              lden);
-    if (in.rt_check_night != 0) {
-        static const char* const night[] = {"rt_distance_limit_night"};
+    add_limit(g, _("Limit"), limit_colour, in.rt_limit + in.rt_deduction,
+              {{_("Limit"), limit_colour, &out.rt_distance_limit, "rt_distance_limit"}});
+    if (in.rt_check_night != 0)
         add_limit(g, _("Night limit"), night_limit_colour, in.rt_limit_night + in.rt_deduction,
-                  {{_("Night limit"), &out.rt_distance_limit_night}}, night);
-    }
+                  {{_("Night limit"), night_limit_colour, &out.rt_distance_limit_night, "rt_distance_limit_night"}});
     return g;
 }
 
