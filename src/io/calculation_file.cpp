@@ -13,11 +13,26 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "core/translation.h"
+
+int calculation_key_version(const char* key)
+{
+    // The check against a limit.
+    static const char* const since_2[] = {
+        "wt_limit",       "wt_rounding",    "in_limit",     "in_rounding",    "sp_limit",
+        "sp_rounding",    "sp_limit_night", "sp_check_night", "rt_limit",     "rt_rounding",
+        "rt_limit_night", "rt_check_night", "rt_deduction",
+    };
+    for (const char* added : since_2)
+        if (std::strcmp(added, key) == 0)
+            return 2;
+    return 1;
+}
 
 namespace {
 
@@ -128,7 +143,7 @@ repeats repeated_keys(const std::string& text)
 // Reads the inputs of one page from its group, starting from the example
 // figures; notes each change to what the file says, in the user's language.
 template <class Page>
-void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, calculation_file& file,
+void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, int version, calculation_file& file,
                file_reading& reading)
 {
     auto& inputs = file.values.*page.inputs;
@@ -158,7 +173,10 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, calcul
         };
         const std::optional<std::string> text = raw_value(keys, page.key, field.id);
         if (!text) {
-            change(format_text(choice ? _("missing; row %s is used") : _("missing; %s is used"), example()));
+            // A key newer than the file keeps its example figure: nothing
+            // the file says is replaced.
+            if (calculation_key_version(field.id) <= version)
+                change(format_text(choice ? _("missing; row %s is used") : _("missing; %s is used"), example()));
             continue;
         }
         const auto again = repeated.find({page.key, field.id});
@@ -353,7 +371,7 @@ file_reading read_calculation_file(const std::string& path)
     read_project(keys.get(), repeated, file, reading);
     for_each_page([&](const auto& page) {
         known_groups.insert(page.key);
-        read_page(keys.get(), page, repeated, file, reading);
+        read_page(keys.get(), page, repeated, static_cast<int>(read.value), file, reading);
     });
     std::set<std::string> page_groups = known_groups;
     page_groups.erase(version_group);
