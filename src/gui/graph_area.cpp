@@ -1,13 +1,22 @@
 #include "gui/graph_area.h"
 
+#include "gui/accessible.h"
+
 #include <pango/pangocairo.h>
 
-void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint)
+void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint,
+                        const std::string& name, describer describe)
 {
     builder->get_widget(id, area_);
     if (!area_)
         return;
     paint_ = std::move(paint);
+    describe_ = std::move(describe);
+    if (nc_accessible(area_)) {
+        accessible_ = gtk_widget_get_accessible(GTK_WIDGET(area_->gobj()));
+        atk_object_set_name(accessible_, name.c_str());
+        atk_object_set_role(accessible_, ATK_ROLE_IMAGE);
+    }
     area_->add_events(Gdk::POINTER_MOTION_MASK | Gdk::POINTER_MOTION_HINT_MASK | Gdk::LEAVE_NOTIFY_MASK);
     // Each drawing covers all of the area, its background first: neither a
     // cleared window nor the toolkit's buffer for the exposure is needed.
@@ -31,16 +40,24 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
 
 void graph_area::changed()
 {
-    if (area_)
-        area_->queue_draw();
+    if (!area_)
+        return;
+    area_->queue_draw();
+    if (accessible_ && describe_)
+        atk_object_set_description(accessible_, describe_().c_str());
 }
 
 graph_look graph_area::look() const
 {
     graph_look look;
-    look.font = area_->get_style()->get_font().to_string();
+    const Pango::FontDescription font = area_->get_style()->get_font();
+    look.font = font.to_string();
     PangoContext* context = area_->get_pango_context()->gobj();
     look.resolution = pango_cairo_context_get_resolution(context);
+    // A size in device units is one in pixels at the resolution.
+    const double size = static_cast<double>(font.get_size()) / PANGO_SCALE;
+    const double resolution = look.resolution > 0 ? look.resolution : 96;
+    look.scale = graph_scale(font.get_size_is_absolute() ? size * 72 / resolution : size, resolution);
     look.font_options = pango_cairo_context_get_font_options(context);
     look.context = context;
     return look;

@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include "gui/accessible.h"
 #include "gui/number_field.h"
 #include "gui/project_dialog.h"
 #include "gui/table_dialog.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/translation.h"
 
@@ -59,6 +61,12 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     industry.attach_graph(builder);
     railway.attach_graph(builder);
     road.attach_graph(builder);
+    // What a screen reader says of every field of every page.
+    nc_name_fields(builder, wind::fields);
+    nc_name_fields(builder, cum::fields);
+    nc_name_fields(builder, industrial::fields);
+    nc_name_fields(builder, rail::fields);
+    nc_name_fields(builder, road_noise::fields);
     connect_pages();
     builder->get_widget("notebook1", notebook_);
     switch_page_ = notebook_->signal_switch_page().connect([this](GtkNotebookPage*, guint page) {
@@ -126,8 +134,18 @@ void main_window::fit_to_screen()
         form->set_focus_vadjustment(*view->get_vadjustment());
         form->set_focus_hadjustment(*view->get_hadjustment());
     }
-    // The opening size within the screen, with room for panels and the
-    // window's frame; the pages scroll in what remains.
+    // The opening size: the size of the largest page in the user's font and
+    // resolution, at least the size the description gives, within the
+    // screen with room for panels and the window's frame; the pages scroll
+    // in what remains.
+    std::vector<Gtk::ScrolledWindow*> scrolled(page_count);
+    for (int page = 0; page < page_count; ++page) {
+        builder_->get_widget(page_widget_id("page_scroll_", page), scrolled[page]);
+        scrolled[page]->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_NEVER);
+    }
+    const Gtk::Requisition content = window_->size_request();
+    for (Gtk::ScrolledWindow* view : scrolled)
+        view->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     Gdk::Rectangle monitor;
     const Glib::RefPtr<Gdk::Screen> screen = window_->get_screen();
     screen->get_monitor_geometry(screen->get_primary_monitor(), monitor);
@@ -135,8 +153,8 @@ void main_window::fit_to_screen()
     window_->get_default_size(width, height);
     const int room_width = monitor.get_width() - 32;
     const int room_height = monitor.get_height() - 64;
-    if (width > room_width || height > room_height)
-        window_->set_default_size(std::min(width, room_width), std::min(height, room_height));
+    window_->set_default_size(std::min(std::max(width, content.width), room_width),
+                              std::min(std::max(height, content.height), room_height));
 }
 
 void main_window::connect_pages()
