@@ -1,7 +1,8 @@
 // Runs the window's accessibility tests inside the toolkit with its
 // accessibility module loaded, in the C locale, from the folder that holds
 // glade/ and config/. With --large-font the whole run is in the font a user
-// with poor sight sets (Sans 16), as the toolkit's settings give it.
+// with poor sight sets (Sans 16), as the toolkit's settings give it; with
+// --small-screen it is on a display of 1024 x 600 (see tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 bool large_font_run = false;
+bool small_screen_run = false;
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +25,8 @@ int main(int argc, char* argv[])
     for (int n = 1; n < argc; ++n) {
         if (std::strcmp(argv[n], "--large-font") == 0)
             large_font_run = true;
+        else if (std::strcmp(argv[n], "--small-screen") == 0)
+            small_screen_run = true;
         else
             argv[kept++] = argv[n];
     }

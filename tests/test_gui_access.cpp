@@ -285,3 +285,200 @@ TEST_F(Accessible, SwatchesSayTheirLevelAndColour)
     EXPECT_EQ(colour_in(description("eventbox10")), "red") << description("eventbox10");
     EXPECT_EQ(description("eventbox10").rfind(text("rt_total_etmaal") + " dB", 0), 0u);
 }
+
+// ---- The window as it opens -------------------------------------------------
+
+namespace {
+
+struct page_layout {
+    int number;
+    std::vector<const char*> main_results;
+    const char* graph;
+    bool graph_grows_down; // below the forms; otherwise beside them
+};
+
+const page_layout layouts[] = {
+    {0, {"wt_lden_1", "wt_soundpower_2", "wt_lden_3", "wt_lden_4"}, "graph_wind", true},
+    {1, {"cum_result", "cum_result2"}, "graph_cumulation", true},
+    {2, {"industry_output"}, "graph_industry", false},
+    {3, {"sp_night_dba", "sp_lden_dba"}, "graph_railway", false},
+    {4, {"rt_total_etmaal", "rt_total_night"}, "graph_road", true},
+};
+
+// Every label within a widget.
+void labels_in(GtkWidget* widget, std::vector<GtkLabel*>& labels)
+{
+    if (GTK_IS_LABEL(widget))
+        labels.push_back(GTK_LABEL(widget));
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* it = children; it; it = it->next)
+            labels_in(GTK_WIDGET(it->data), labels);
+        g_list_free(children);
+    }
+}
+
+} // namespace
+
+class OpeningWindow : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        Gtk::Window& shown = window->window();
+        shown.get_default_size(width, height);
+        shown.show();
+        resize(GTK_WIDGET(shown.gobj()), width, height);
+        const Glib::RefPtr<Gdk::Screen> screen = shown.get_screen();
+        screen->get_monitor_geometry(screen->get_primary_monitor(), monitor);
+    }
+    // Shows a page; its viewport and the scrolling across and down.
+    GtkViewport* show_page(int number)
+    {
+        gtk_notebook_set_current_page(widget<Gtk::Notebook>("notebook1")->gobj(), number);
+        settle();
+        return widget<Gtk::Viewport>(("page_view_" + std::to_string(number)).c_str())->gobj();
+    }
+    static bool scrolls(GtkAdjustment* adjustment)
+    {
+        return gtk_adjustment_get_upper(adjustment) > gtk_adjustment_get_page_size(adjustment);
+    }
+    GtkWidget* gtk(const char* id) { return GTK_WIDGET(widget<Gtk::Widget>(id)->gobj()); }
+
+    int width = 0, height = 0;
+    Gdk::Rectangle monitor;
+};
+
+// The size asked for is within the screen; pages that fit it are shown
+// whole, and a window whose pages do not fit takes the whole screen.
+TEST_F(OpeningWindow, OpensToItsContentWithinTheScreen)
+{
+    EXPECT_LE(width, monitor.get_width());
+    EXPECT_LE(height, monitor.get_height());
+    const bool whole_screen = width == monitor.get_width() && height == monitor.get_height();
+    for (const page_layout& page : layouts) {
+        GtkViewport* view = show_page(page.number);
+        if (!whole_screen) {
+            EXPECT_FALSE(scrolls(gtk_viewport_get_hadjustment(view))) << "page " << page.number;
+            EXPECT_FALSE(scrolls(gtk_viewport_get_vadjustment(view))) << "page " << page.number;
+        }
+    }
+    if (large_font_run) {
+        // Larger than the window of the usual font (1100 x 720 or more).
+        EXPECT_GT(width, 1100);
+        EXPECT_GT(height, 720);
+    }
+}
+
+// The figures that matter most are on screen as the page is shown, without
+// scrolling; the usual font on a screen of 1024 x 600 or more.
+TEST_F(OpeningWindow, MainResultsShowWithoutScrolling)
+{
+    if (large_font_run)
+        GTEST_SKIP() << "in a large font the pages scroll to their results";
+    for (const page_layout& page : layouts) {
+        GtkViewport* view = show_page(page.number);
+        const double across = gtk_adjustment_get_page_size(gtk_viewport_get_hadjustment(view));
+        const double down = gtk_adjustment_get_page_size(gtk_viewport_get_vadjustment(view));
+        for (const char* id : page.main_results) {
+            int x = 0, y = 0;
+            ASSERT_TRUE(gtk_widget_translate_coordinates(gtk(id), GTK_WIDGET(view), 0, 0, &x, &y)) << id;
+            GtkAllocation area{};
+            gtk_widget_get_allocation(gtk(id), &area);
+            EXPECT_GE(x, 0) << id;
+            EXPECT_GE(y, 0) << id;
+            EXPECT_LE(x + area.width, across) << id;
+            EXPECT_LE(y + area.height, down) << id;
+        }
+    }
+}
+
+// A graph takes the room the page leaves, and asks for no more than its
+// least size: the page scrolls only when its forms with the graph at that
+// size do not fit, and a page with room to spare gives it to the graph.
+TEST_F(OpeningWindow, GraphsShrinkBeforeThePageScrolls)
+{
+    for (const page_layout& page : layouts) {
+        GtkViewport* view = show_page(page.number);
+        GtkWidget* graph = gtk(page.graph);
+        int least_width = 0, least_height = 0;
+        gtk_widget_get_size_request(graph, &least_width, &least_height);
+        GtkRequisition asked{};
+        gtk_widget_size_request(graph, &asked);
+        EXPECT_EQ(asked.width, least_width) << page.graph;
+        EXPECT_EQ(asked.height, least_height) << page.graph;
+        GtkAllocation area{};
+        gtk_widget_get_allocation(graph, &area);
+        EXPECT_GE(area.width, least_width) << page.graph;
+        EXPECT_GE(area.height, least_height) << page.graph;
+        GtkRequisition form{};
+        gtk_widget_size_request(gtk(("page_" + std::to_string(page.number)).c_str()), &form);
+        if (page.graph_grows_down) {
+            const double room = gtk_adjustment_get_page_size(gtk_viewport_get_vadjustment(view));
+            if (room > form.height + 20) {
+                EXPECT_GT(area.height, least_height + 10) << page.graph;
+            }
+        } else {
+            const double room = gtk_adjustment_get_page_size(gtk_viewport_get_hadjustment(view));
+            if (room > form.width + 20) {
+                EXPECT_GT(area.width, least_width + 10) << page.graph;
+            }
+        }
+    }
+}
+
+// A note (a label with a line of more than 70 characters) wraps, whatever
+// the font, rather than widen its page: the page is as wide with it as
+// without it.
+TEST_F(OpeningWindow, NotesWrap)
+{
+    int notes = 0;
+    for (const page_layout& page : layouts) {
+        GtkViewport* view = show_page(page.number);
+        GtkWidget* shown = gtk(("page_" + std::to_string(page.number)).c_str());
+        std::vector<GtkLabel*> labels;
+        labels_in(GTK_WIDGET(view), labels);
+        for (GtkLabel* label : labels) {
+            const std::string text = gtk_label_get_text(label);
+            glong longest = 0;
+            for (const std::string& line : Glib::Regex::split_simple("\n", text))
+                longest = std::max(longest, g_utf8_strlen(line.c_str(), -1));
+            if (longest <= 70)
+                continue;
+            ++notes;
+            EXPECT_TRUE(gtk_label_get_line_wrap(label)) << text;
+            GtkRequisition with{}, without{};
+            gtk_widget_size_request(shown, &with);
+            gtk_widget_hide(GTK_WIDGET(label));
+            gtk_widget_size_request(shown, &without);
+            gtk_widget_show(GTK_WIDGET(label));
+            EXPECT_EQ(with.width, without.width) << text;
+        }
+    }
+    EXPECT_GE(notes, 3) << "the notes of the wind, cumulation and industry pages";
+}
+
+// The graphs' lines and points are drawn at the scale of the window's text.
+TEST_F(OpeningWindow, GraphLinesFollowTheFont)
+{
+    const graph_look look = window->wind.graph.look();
+    const Pango::FontDescription font(look.font);
+    EXPECT_EQ(font.get_size(), (large_font_run ? 16 : 10) * PANGO_SCALE) << look.font;
+    EXPECT_DOUBLE_EQ(look.scale, std::max(1.0, (large_font_run ? 16 : 10) * look.resolution / 960))
+        << look.font << " at " << look.resolution;
+    if (large_font_run) {
+        EXPECT_GT(look.scale, 1.5);
+    }
+}
+
+// The run asked for a small screen has one.
+TEST_F(OpeningWindow, TheScreenIsTheOneOfTheRun)
+{
+    if (small_screen_run) {
+        EXPECT_EQ(monitor.get_width(), 1024);
+        EXPECT_EQ(monitor.get_height(), 600);
+    } else {
+        EXPECT_GE(monitor.get_width(), 1024);
+        EXPECT_GE(monitor.get_height(), 600);
+    }
+}

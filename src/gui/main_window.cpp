@@ -136,8 +136,9 @@ void main_window::fit_to_screen()
     }
     // The opening size: the size of the largest page in the user's font and
     // resolution, at least the size the description gives, within the
-    // screen with room for panels and the window's frame; the pages scroll
-    // in what remains.
+    // screen with room for panels and the window's frame. A window whose
+    // pages do not fit opens maximized, with all of the screen that the
+    // desktop gives it, and its pages scroll in that.
     std::vector<Gtk::ScrolledWindow*> scrolled(page_count);
     for (int page = 0; page < page_count; ++page) {
         builder_->get_widget(page_widget_id("page_scroll_", page), scrolled[page]);
@@ -151,10 +152,16 @@ void main_window::fit_to_screen()
     screen->get_monitor_geometry(screen->get_primary_monitor(), monitor);
     int width = 0, height = 0;
     window_->get_default_size(width, height);
+    width = std::max(width, content.width);
+    height = std::max(height, content.height);
     const int room_width = monitor.get_width() - 32;
     const int room_height = monitor.get_height() - 64;
-    window_->set_default_size(std::min(std::max(width, content.width), room_width),
-                              std::min(std::max(height, content.height), room_height));
+    if (content.width <= room_width && content.height <= room_height) {
+        window_->set_default_size(std::min(width, room_width), std::min(height, room_height));
+    } else {
+        window_->set_default_size(monitor.get_width(), monitor.get_height());
+        window_->maximize();
+    }
 }
 
 void main_window::connect_pages()

@@ -103,17 +103,18 @@ def grid(page, corner, columns, rows):
     grids.append((page, corner, columns, rows))
 
 
-# Labels with a line longer than this many characters wrap at about this
-# width, measured in the user's font, rather than widen the page.
-WRAP_CHARS = 70
+# Labels with a line longer than LONG_LINE characters (notes) wrap at about
+# WRAP_CHARS characters of the user's font rather than widen their page.
+LONG_LINE = 70
+WRAP_CHARS = 60
 
 
 def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False, bold=False,
           name=None):
     """A caption; name sets the widget name that the theme matches. A long
-    text (a note) wraps: see WRAP_CHARS."""
+    text (a note) wraps: see LONG_LINE."""
     props = [prop("visible", True), prop("xalign", xalign)]
-    if max(len(line) for line in text.split("\n")) > WRAP_CHARS:
+    if max(len(line) for line in text.split("\n")) > LONG_LINE:
         props += [prop("wrap", True), prop("max_width_chars", WRAP_CHARS)]
     if name:
         props.append(prop("name", name))
@@ -232,7 +233,7 @@ def natural(inner):
         prop("xscale", 0.0), prop("yscale", 0.0)], child(inner))
 
 
-def graph(wid, width=320, height=200):
+def graph(wid, width=260, height=200):
     """A drawing area for a page's graph, at least width x height and growing
     with the room it is given; the pointer over it shows a readout, and it
     takes no keyboard focus."""
