@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -429,7 +430,7 @@ TEST_F(OpeningWindow, GraphsShrinkBeforeThePageScrolls)
 
 // A note (a label with a line of more than 70 characters) wraps, whatever
 // the font, rather than widen its page: the page is as wide with it as
-// without it.
+// without it, and all of its text lies within it, none cut off.
 TEST_F(OpeningWindow, NotesWrap)
 {
     int notes = 0;
@@ -453,6 +454,13 @@ TEST_F(OpeningWindow, NotesWrap)
             gtk_widget_size_request(shown, &without);
             gtk_widget_show(GTK_WIDGET(label));
             EXPECT_EQ(with.width, without.width) << text;
+            settle();
+            PangoRectangle written{};
+            pango_layout_get_pixel_extents(gtk_label_get_layout(label), nullptr, &written);
+            GtkAllocation area{};
+            gtk_widget_get_allocation(GTK_WIDGET(label), &area);
+            EXPECT_LE(written.width, area.width) << text;
+            EXPECT_LE(written.height, area.height) << text;
         }
     }
     EXPECT_GE(notes, 3) << "the notes of the wind, cumulation and industry pages";
@@ -468,6 +476,14 @@ TEST_F(OpeningWindow, GraphLinesFollowTheFont)
         << look.font << " at " << look.resolution;
     if (large_font_run) {
         EXPECT_GT(look.scale, 1.5);
+    }
+    // The graphs keep room for their curves: their least size, 260 x 200
+    // at the usual text, grows as much.
+    for (const page_layout& page : layouts) {
+        int least_width = 0, least_height = 0;
+        gtk_widget_get_size_request(gtk(page.graph), &least_width, &least_height);
+        EXPECT_EQ(least_width, std::lround(260 * look.scale)) << page.graph;
+        EXPECT_EQ(least_height, std::lround(200 * look.scale)) << page.graph;
     }
 }
 

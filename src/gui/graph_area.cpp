@@ -4,6 +4,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <cmath>
+
 void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint,
                         const std::string& name, describer describe)
 {
@@ -12,6 +14,13 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
         return;
     paint_ = std::move(paint);
     describe_ = std::move(describe);
+    // The least size of the description is for the usual text; the graph's
+    // texts and lines grow with the user's font and resolution, and so does
+    // its least size, which keeps room for its curves.
+    area_->get_size_request(least_width_, least_height_);
+    gtk_widget_ensure_style(GTK_WIDGET(area_->gobj()));
+    fit_least_size();
+    area_->signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) { fit_least_size(); });
     if (nc_accessible(area_)) {
         accessible_ = gtk_widget_get_accessible(GTK_WIDGET(area_->gobj()));
         atk_object_set_name(accessible_, name.c_str());
@@ -36,6 +45,13 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
     area_->signal_expose_event().connect(sigc::mem_fun(*this, &graph_area::on_expose));
     area_->signal_motion_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_motion));
     area_->signal_leave_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_leave));
+}
+
+void graph_area::fit_least_size()
+{
+    const double scale = look().scale;
+    area_->set_size_request(static_cast<int>(std::lround(least_width_ * scale)),
+                            static_cast<int>(std::lround(least_height_ * scale)));
 }
 
 void graph_area::changed()

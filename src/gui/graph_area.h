@@ -69,6 +69,9 @@ public:
     graph_look look() const;
 
 private:
+    // Sets the least size: that of the description at the scale of the
+    // window's text.
+    void fit_least_size();
     bool on_expose(GdkEventExpose* event);
     bool on_motion(GdkEventMotion* event);
     bool on_leave(GdkEventCrossing* event);
@@ -76,6 +79,8 @@ private:
     Gtk::DrawingArea* area_ = nullptr;
     painter paint_;
     describer describe_;
+    // The least size that the description gives the area.
+    int least_width_ = 0, least_height_ = 0;
     // The area's accessible object when a screen reader can read it, else
     // null (and the graph is not described).
     AtkObject* accessible_ = nullptr;

@@ -115,7 +115,9 @@ def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False,
     text (a note) wraps: see LONG_LINE."""
     props = [prop("visible", True), prop("xalign", xalign)]
     if max(len(line) for line in text.split("\n")) > LONG_LINE:
-        props += [prop("wrap", True), prop("max_width_chars", WRAP_CHARS)]
+        # Without width_chars the toolkit lays a wrapping label out on one
+        # line once it is placed, cut off at its edge.
+        props += [prop("wrap", True), prop("width_chars", WRAP_CHARS), prop("max_width_chars", WRAP_CHARS)]
     if name:
         props.append(prop("name", name))
     if bold:
