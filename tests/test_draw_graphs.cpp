@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -585,6 +586,80 @@ TEST(GraphPieces, DistanceAxisWidensToTakeInTheMarkedDistances)
         EXPECT_EQ(axis.lower, c.lower) << c.marked.size() << " distances";
         EXPECT_EQ(axis.upper, c.upper) << c.marked.size() << " distances";
     }
+}
+
+// A larger text draws the lines and points as much thicker: the wind
+// curves and markers at twice the scale take about twice the pixels.
+TEST(PageGraphs, LinesAndPointsScaleWithTheText)
+{
+    constexpr int width = 640, height = 360;
+    const wind::inputs in;
+    const auto curve_pixels = [&](double scale) {
+        canvas c(width, height);
+        graph_look look;
+        look.scale = scale;
+        draw_wind_graph(c.cr(), width, height, in, wind::compute(in), nullptr, look);
+        return pixels_of_colour(cairo_get_target(c.cr()), "#2E7D32");
+    };
+    const int usual = curve_pixels(1), larger = curve_pixels(2);
+    EXPECT_GT(usual, 100);
+    EXPECT_GT(larger, 1.6 * usual);
+    EXPECT_LT(larger, 2.6 * usual);
+    // A scale below 1 draws as 1: lines never thinner than the usual.
+    EXPECT_EQ(curve_pixels(0.5), usual);
+}
+
+TEST(GraphPieces, ScaleFollowsTheFontSizeAndResolution)
+{
+    const struct {
+        double points, resolution, scale;
+    } cases[] = {
+        {10, 96, 1}, {16, 96, 1.6}, {10, 192, 2}, {16, 192, 3.2}, {8, 96, 1}, {9, 72, 1}, {nan_value, 96, 1}, {inf, 96, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(graph_scale(c.points, c.resolution), c.scale) << c.points << " pt at " << c.resolution;
+}
+
+// The words of a graph: each curve's level at its marker and at both ends
+// of the axis, a level line's distance; the figures as the graph writes
+// them.
+TEST(GraphWords, DistanceGraphInWords)
+{
+    distance_graph g;
+    g.curves.push_back({"Lden", {}, "%.1f", [](double d) { return 80 - 20 * std::log10(d); }});
+    g.lines.push_back({"Background level", {}, 45});
+    distance_marker observer;
+    observer.name = "Observer";
+    observer.distance = 50;
+    observer.levels.push_back({0, "lden"});
+    g.markers.push_back(observer);
+    distance_marker background;
+    background.name = "Background";
+    background.distance = 56.2;
+    background.on_line = 0;
+    g.markers.push_back(background);
+    EXPECT_EQ(describe_distance_graph(g), "Lden: 46.0 dB at 50.0 m (Observer), 80.0 dB at 1 m, 14.0 dB at 2000 m; "
+                                          "Background level 45.0 dB reached at 56.2 m");
+    // A marker named after its curve, far off: the axis widens to it.
+    g.lines.clear();
+    g.markers.pop_back();
+    g.markers[0].name = "Lden";
+    g.markers[0].distance = 5000;
+    EXPECT_EQ(describe_distance_graph(g), "Lden: 6.0 dB at 5000.0 m, 80.0 dB at 1 m, 0.0 dB at 10000 m");
+}
+
+TEST(GraphWords, BarGraphInWords)
+{
+    const cum::inputs in;
+    const cum::results out = cum::compute(in);
+    const std::string words = describe_bar_graph(cumulation_graph(in, out));
+    char expected[160];
+    std::snprintf(expected, sizeof expected, "Road traffic: %.1f dB, %.1f%% highly annoyed; Railway: ",
+                  out.cum_annoyed_rt, out.cum_highly_road);
+    EXPECT_EQ(words.rfind(expected, 0), 0u) << words;
+    std::snprintf(expected, sizeof expected, "; Cumulative level: %.1f dB, %.1f%% highly annoyed", out.cum_result,
+                  out.cum_result2);
+    EXPECT_EQ(words.substr(words.size() - std::strlen(expected)), expected) << words;
 }
 
 } // namespace

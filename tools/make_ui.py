@@ -74,10 +74,22 @@ def field_entry(wid):
     return "%s(%s)" % (kind, ", ".join(args))
 
 
+def reading_order(element):
+    """The objects within an element of the description in reading order:
+    the order written, but a table's children last first (kit.table writes
+    them so, as a table lists them)."""
+    if element.tag == "object":
+        yield element
+    kids = list(element)
+    if element.get("class") == "GtkTable":
+        kids.reverse()
+    for kid in kids:
+        yield from reading_order(kid)
+
+
 def field_list(macro, page_xml):
-    """The page's fields in reading order: the order of the description,
-    whose tables are written row by row."""
-    ids = [o.get("id") for o in ET.fromstring(page_xml).iter("object") if o.get("id") in fields]
+    """The page's fields in reading order."""
+    ids = [o.get("id") for o in reading_order(ET.fromstring(page_xml)) if o.get("id") in fields]
     lines = ["#define %s_FIELDS(SPIN, CHOICE, RESULT, SWATCH)" % macro] + ["    " + field_entry(i) for i in ids]
     return ids, " \\\n".join(lines) + "\n"
 
@@ -140,6 +152,50 @@ def write_grids(f):
     f.write(" \\\n".join(rows) + "\n")
 
 
+def relate(widget, kind, target):
+    """Adds an accessibility relation of widget to target (by ID)."""
+    found = widget.find("accessibility")
+    if found is None:
+        found = ET.SubElement(widget, "accessibility")
+    ET.SubElement(found, "relation", {"type": kind, "target": target})
+
+
+def caption_in(widget):
+    """The label that a table's cell shows: the cell itself, or the one
+    label in a cell that holds no field (a label on a coloured box)."""
+    inside = list(widget.iter("object"))
+    if any(o.get("id") in fields for o in inside):
+        return None
+    labels = [o for o in inside if o.get("class") == "GtkLabel"]
+    return labels[0] if len(labels) == 1 else None
+
+
+def link_captions(root):
+    """Links every result laid out in a table with its caption: the nearest
+    label to its left in its row that is no unit (a label right after a
+    field), which a screen reader then reads as the result's label (and the
+    caption as the label of the result)."""
+    for table in (o for o in root.iter("object") if o.get("class") == "GtkTable"):
+        cells = []
+        for kid in table.findall("child"):
+            at = {p.get("name"): int(p.text) for p in kid.find("packing").findall("property")
+                  if p.get("name") in ("left_attach", "right_attach", "top_attach")}
+            widget = kid.find("object")
+            holds_field = any(o.get("id") in fields for o in widget.iter("object"))
+            cells.append((at["top_attach"], at["left_attach"], at["right_attach"], widget, holds_field))
+        for row, column, _, widget, _ in cells:
+            shown = [o for o in widget.iter("object") if fields.get(o.get("id"), {}).get("kind") == "RESULT"]
+            units = {right for r, _, right, _, field in cells if r == row and field}
+            captions = [(c, caption_in(w)) for r, c, _, w, _ in cells
+                        if r == row and c < column and c not in units and caption_in(w) is not None]
+            if not shown or not captions:
+                continue
+            caption = max(captions, key=lambda c: c[0])[1]
+            for result in shown:
+                relate(result, "labelled-by", caption.get("id"))
+                relate(caption, "label-for", result.get("id"))
+
+
 def notebook():
     kids = []
     lists = []
@@ -176,6 +232,7 @@ def main():
             % (TEXT_DOMAIN, "\n".join(adjustments + [menus.accel_group()]), window))
     # Indented for readable diffs; only element-only content gains whitespace.
     tree = ET.ElementTree(ET.fromstring(text))
+    link_captions(tree.getroot())
     ET.indent(tree, space=" ")
     with open(OUT, "w", encoding="utf-8") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n'

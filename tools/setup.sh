@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(g++ make cmake pkg-config libgtkmm-2.4-dev libcairo2-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth locales fonts-dejavu-core valgrind
           desktop-file-utils shared-mime-info librsvg2-bin poppler-utils dpkg-dev gettext python3
-          python3-markdown "$@")
+          python3-markdown libgail-common "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

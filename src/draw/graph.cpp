@@ -98,7 +98,7 @@ struct text_size {
 // go with the writer, at the end of the drawing.
 class text_writer {
 public:
-    text_writer(cairo_t* cr, const graph_look& look) : cr_(cr)
+    text_writer(cairo_t* cr, const graph_look& look) : cr_(cr), scale_(look.scale > 1 ? look.scale : 1)
     {
         if (look.context) {
             pango_cairo_update_context(cr, look.context);
@@ -125,6 +125,8 @@ public:
     text_writer& operator=(const text_writer&) = delete;
 
     double line_height() const { return line_height_; }
+    // The scale of the drawing's lines and points (see graph_look).
+    double scale() const { return scale_; }
 
     // Writes from now on on another context (a picture of the graph's
     // background), with the same transformation.
@@ -209,6 +211,7 @@ private:
     cairo_t* cr_;
     PangoLayout* layout_ = nullptr; // of the drawing's Pango context
     PangoFontDescription* font_ = nullptr;
+    double scale_ = 1;
     double line_height_ = 0;
     std::unordered_map<std::string, PangoLayout*> layouts_;
 };
@@ -555,11 +558,12 @@ double legend(cairo_t* cr, text_writer& text, const std::vector<legend_entry>& e
         }
         if (draw) {
             const double middle = std::round(y + row / 2);
+            const double thick = std::round(3 * text.scale());
             if (e.dashed) {
-                dashes_across(cr, middle, x, x + sample_length, 2, 6, 3, e.colour);
+                dashes_across(cr, middle, x, x + sample_length, std::round(2 * text.scale()), 6, 3, e.colour);
             } else {
                 set_colour(cr, e.colour);
-                cairo_rectangle(cr, safe(x), safe(middle - 1.5), sample_length, 3);
+                cairo_rectangle(cr, safe(x), safe(middle - thick / 2), sample_length, thick);
                 cairo_fill(cr);
             }
             set_colour(cr, ink);
@@ -619,6 +623,13 @@ const char* const arrow_left = "\u25c0 ";
 const char* const arrow_right = "\u25b6 ";
 
 } // namespace
+
+double graph_scale(double points, double resolution)
+{
+    // 10 points at 96 dpi: the usual size of a desktop's text.
+    const double scale = points * resolution / (10.0 * 96.0);
+    return std::isfinite(scale) && scale > 1 ? scale : 1;
+}
 
 graph_colour graph_colour_of(const std::string& hex)
 {
@@ -749,7 +760,7 @@ std::string look_key(const graph_look& look, double width, double height)
     std::string key = look.font + "|" + std::localeconv()->decimal_point + "|";
     const unsigned long options = look.font_options ? cairo_font_options_hash(look.font_options) : 0UL;
     key += std::to_string(options) + "|";
-    append_numbers(key, {look.resolution, width, height});
+    append_numbers(key, {look.resolution, look.scale, width, height});
     return key;
 }
 
@@ -917,6 +928,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     cairo_clip(cr);
     text_writer text(cr, look);
     const double line = text.line_height();
+    const double scale = text.scale();
 
     // The distance axis and the samples of every curve on it.
     distance_layout layout;
@@ -1003,9 +1015,9 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     for (const level_line& l : graph.lines) {
         const double y = map.y(l.level);
         if (is_finite(y) && map.on_levels(l.level))
-            dashes_across(cr, y, plot.left, plot.right(), 2, 8, 4, l.colour);
+            dashes_across(cr, y, plot.left, plot.right(), std::round(2 * scale), 8, 4, l.colour);
     }
-    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_width(cr, 2.5 * scale);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -1058,9 +1070,9 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             const double y = map.y(on.level);
             const bool level_placed = is_finite(y) && map.on_levels(on.level);
             if (placed && level_placed) {
-                dashes_down(cr, x, y, plot.bottom(), 1, 3, 3, marker.colour);
-                dot(cr, x, y, 4.5, marker.colour);
-                places.avoid(x, y, 5);
+                dashes_down(cr, x, y, plot.bottom(), std::round(scale), 3, 3, marker.colour);
+                dot(cr, x, y, 4.5 * scale, marker.colour);
+                places.avoid(x, y, 5 * scale);
             }
             graph_mark mark;
             mark.result = marker.distance_result;
@@ -1077,7 +1089,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
         // A thin line of the marker's colour, a shade lighter than the curves
         // it crosses.
         if (placed)
-            fill_box(cr, marker.colour, 0.75, std::round(x) - 1, plot.top, 2, plot.height);
+            fill_box(cr, marker.colour, 0.75, std::round(x - scale), plot.top, std::round(2 * scale), plot.height);
         labels.push_back({edge + (marker.name.empty() ? distance : marker.name + ": " + distance), shown_x, plot.top,
                           marker.colour, placed && x > plot.left + plot.width * 0.7, true});
         for (std::size_t k = 0; k < marker.levels.size(); ++k) {
@@ -1094,8 +1106,8 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             mark.on_axes = placed && is_finite(y) && map.on_levels(value);
             marks.push_back(mark);
             if (mark.on_axes) {
-                dot(cr, x, y, 4.5, colour);
-                places.avoid(x, y, 5);
+                dot(cr, x, y, 4.5 * scale, colour);
+                places.avoid(x, y, 5 * scale);
             }
             // A level off the axis is written at the edge it lies beyond, with
             // an arrow; one that is not a number at the top, without.
@@ -1140,7 +1152,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             const double v = c.level_at(d);
             const double y = map.y(v);
             if (is_finite(y) && map.on_levels(v))
-                dot(cr, pointer->x, y, 3.5, c.colour);
+                dot(cr, pointer->x, y, 3.5 * scale, c.colour);
             lines.push_back({c.name + ": " + nc_format(c.format, v) + " dB", c.colour});
         }
         readout(cr, text, lines, pointer->x, pointer->y, plot);

@@ -41,7 +41,15 @@ struct graph_look {
     // options these are, to lay the texts out in; null for one made for the
     // drawing.
     PangoContext* context = nullptr;
+    // The widths of the lines and the sizes of the points, as a multiple of
+    // those for a text of the usual size (10 points at 96 dpi): a larger
+    // font or a finer screen draws them as much larger as its text.
+    double scale = 1;
 };
+
+// The scale of a graph's lines and points for a text of `points` at
+// `resolution` dots per inch: never below 1.
+double graph_scale(double points, double resolution);
 
 // A rectangle of a graph in whole pixels.
 struct graph_rectangle {
@@ -213,3 +221,16 @@ struct distance_range {
     double upper;
 };
 distance_range distance_axis(const std::vector<double>& marked);
+
+// ---- In words ---------------------------------------------------------------
+
+// What a graph shows, in words, for those who do not see it (a screen
+// reader reads it as the graph's description): each curve's level at each
+// marked distance and at both ends of the distance axis, then where each
+// level line is reached, in the user's language and numbers:
+// "Lden: 59.5 dB at 50.0 m (Observer), 73.1 dB at 1 m, 31.2 dB at 2000 m;
+// Background level 45.0 dB reached at 437.0 m".
+std::string describe_distance_graph(const distance_graph& graph);
+// Each bar's level and share, top to bottom:
+// "Road traffic: 60.0 dB, 7.1% highly annoyed; ...".
+std::string describe_bar_graph(const bar_graph& graph);

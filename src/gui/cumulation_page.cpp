@@ -2,6 +2,8 @@
 
 #include "draw/page_graphs.h"
 
+#include "core/translation.h"
+
 void cumulation_page::compute()
 {
     const cum::inputs read = held_inputs;
@@ -17,5 +19,8 @@ void cumulation_page::compute()
 void cumulation_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     graph.attach(builder, "graph_cumulation",
-                 graph_area::of_page(draw_cumulation_graph, graphed_inputs_, graphed_results_));
+                 graph_area::of_page(draw_cumulation_graph, graphed_inputs_, graphed_results_),
+                 _("Graph: annoyance-equivalent level and highly annoyed per source"),
+                 [this] { return describe_bar_graph(cumulation_graph(graphed_inputs_, graphed_results_)); });
 }
+

@@ -1,13 +1,31 @@
 #include "gui/graph_area.h"
 
+#include "gui/accessible.h"
+
 #include <pango/pangocairo.h>
 
-void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint)
+#include <cmath>
+
+void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint,
+                        const std::string& name, describer describe)
 {
     builder->get_widget(id, area_);
     if (!area_)
         return;
     paint_ = std::move(paint);
+    describe_ = std::move(describe);
+    // The least size of the description is for the usual text; the graph's
+    // texts and lines grow with the user's font and resolution, and so does
+    // its least size, which keeps room for its curves.
+    area_->get_size_request(least_width_, least_height_);
+    gtk_widget_ensure_style(GTK_WIDGET(area_->gobj()));
+    fit_least_size();
+    area_->signal_style_changed().connect([this](const Glib::RefPtr<Gtk::Style>&) { fit_least_size(); });
+    if (nc_accessible(area_)) {
+        accessible_ = gtk_widget_get_accessible(GTK_WIDGET(area_->gobj()));
+        atk_object_set_name(accessible_, name.c_str());
+        atk_object_set_role(accessible_, ATK_ROLE_IMAGE);
+    }
     area_->add_events(Gdk::POINTER_MOTION_MASK | Gdk::POINTER_MOTION_HINT_MASK | Gdk::LEAVE_NOTIFY_MASK);
     // Each drawing covers all of the area, its background first: neither a
     // cleared window nor the toolkit's buffer for the exposure is needed.
@@ -29,18 +47,33 @@ void graph_area::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* i
     area_->signal_leave_notify_event().connect(sigc::mem_fun(*this, &graph_area::on_leave));
 }
 
+void graph_area::fit_least_size()
+{
+    const double scale = look().scale;
+    area_->set_size_request(static_cast<int>(std::lround(least_width_ * scale)),
+                            static_cast<int>(std::lround(least_height_ * scale)));
+}
+
 void graph_area::changed()
 {
-    if (area_)
-        area_->queue_draw();
+    if (!area_)
+        return;
+    area_->queue_draw();
+    if (accessible_ && describe_)
+        atk_object_set_description(accessible_, describe_().c_str());
 }
 
 graph_look graph_area::look() const
 {
     graph_look look;
-    look.font = area_->get_style()->get_font().to_string();
+    const Pango::FontDescription font = area_->get_style()->get_font();
+    look.font = font.to_string();
     PangoContext* context = area_->get_pango_context()->gobj();
     look.resolution = pango_cairo_context_get_resolution(context);
+    // A size in device units is one in pixels at the resolution.
+    const double size = static_cast<double>(font.get_size()) / PANGO_SCALE;
+    const double resolution = look.resolution > 0 ? look.resolution : 96;
+    look.scale = graph_scale(font.get_size_is_absolute() ? size * 72 / resolution : size, resolution);
     look.font_options = pango_cairo_context_get_font_options(context);
     look.context = context;
     return look;

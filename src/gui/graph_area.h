@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The drawing areas of the pages' graphs in the description, by ID.
@@ -32,8 +33,14 @@ public:
         std::function<std::vector<graph_mark>(cairo_t* cr, double width, double height, const graph_pointer* pointer,
                                               const graph_look& look, graph_background* background)>;
 
-    // Draws into the drawing area `id` of the description with `paint`.
-    void attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint);
+    // What the graph shows in words, as the page is now.
+    using describer = std::function<std::string()>;
+
+    // Draws into the drawing area `id` of the description with `paint`. A
+    // screen reader reads the area by `name` (translated) and, as its
+    // description, by what `describe` says, anew at every change.
+    void attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, painter paint, const std::string& name,
+                describer describe);
 
     // A painter of a page's graph: `draw` given what the page keeps of its
     // last computation (read when drawn, so the page's members must outlive
@@ -47,7 +54,7 @@ public:
     }
 
     // The page has changed: the graph is drawn again when the window next
-    // paints, if it is on screen.
+    // paints, if it is on screen, and described again.
     void changed();
 
     Gtk::DrawingArea* area() const { return area_; }
@@ -62,12 +69,21 @@ public:
     graph_look look() const;
 
 private:
+    // Sets the least size: that of the description at the scale of the
+    // window's text.
+    void fit_least_size();
     bool on_expose(GdkEventExpose* event);
     bool on_motion(GdkEventMotion* event);
     bool on_leave(GdkEventCrossing* event);
 
     Gtk::DrawingArea* area_ = nullptr;
     painter paint_;
+    describer describe_;
+    // The least size that the description gives the area.
+    int least_width_ = 0, least_height_ = 0;
+    // The area's accessible object when a screen reader can read it, else
+    // null (and the graph is not described).
+    AtkObject* accessible_ = nullptr;
     std::optional<graph_pointer> pointer_;
     // The picture of the graph's background, on the display.
     graph_background background_;

@@ -2,6 +2,8 @@
 
 #include "draw/page_graphs.h"
 
+#include "core/translation.h"
+
 void industry_page::compute()
 {
     if (writing_preset_)
@@ -26,6 +28,8 @@ void industry_page::compute()
 
 void industry_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
-    graph.attach(builder, "graph_industry",
-                 graph_area::of_page(draw_industry_graph, graphed_inputs_, graphed_results_));
+    graph.attach(builder, "graph_industry", graph_area::of_page(draw_industry_graph, graphed_inputs_, graphed_results_),
+                 _("Graph: level against distance to the source"),
+                 [this] { return describe_distance_graph(industry_graph(graphed_inputs_, graphed_results_)); });
 }
+

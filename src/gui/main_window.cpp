@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include "gui/accessible.h"
 #include "gui/number_field.h"
 #include "gui/project_dialog.h"
 #include "gui/table_dialog.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/translation.h"
 
@@ -75,6 +77,12 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     industry.attach_graph(builder);
     railway.attach_graph(builder);
     road.attach_graph(builder);
+    // What a screen reader says of every field of every page.
+    nc_name_fields(builder, wind::fields);
+    nc_name_fields(builder, cum::fields);
+    nc_name_fields(builder, industrial::fields);
+    nc_name_fields(builder, rail::fields);
+    nc_name_fields(builder, road_noise::fields);
     connect_pages();
     builder->get_widget("notebook1", notebook_);
     switch_page_ = notebook_->signal_switch_page().connect([this](GtkNotebookPage*, guint page) {
@@ -142,17 +150,34 @@ void main_window::fit_to_screen()
         form->set_focus_vadjustment(*view->get_vadjustment());
         form->set_focus_hadjustment(*view->get_hadjustment());
     }
-    // The opening size within the screen, with room for panels and the
-    // window's frame; the pages scroll in what remains.
+    // The opening size: the size of the largest page in the user's font and
+    // resolution, at least the size the description gives, within the
+    // screen with room for panels and the window's frame. A window whose
+    // pages do not fit opens maximized, with all of the screen that the
+    // desktop gives it, and its pages scroll in that.
+    std::vector<Gtk::ScrolledWindow*> scrolled(page_count);
+    for (int page = 0; page < page_count; ++page) {
+        builder_->get_widget(page_widget_id("page_scroll_", page), scrolled[page]);
+        scrolled[page]->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_NEVER);
+    }
+    const Gtk::Requisition content = window_->size_request();
+    for (Gtk::ScrolledWindow* view : scrolled)
+        view->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     Gdk::Rectangle monitor;
     const Glib::RefPtr<Gdk::Screen> screen = window_->get_screen();
     screen->get_monitor_geometry(screen->get_primary_monitor(), monitor);
     int width = 0, height = 0;
     window_->get_default_size(width, height);
-    const int room_width = monitor.get_width() - 32;
-    const int room_height = monitor.get_height() - 64;
-    if (width > room_width || height > room_height)
+    width = std::max(width, content.width);
+    height = std::max(height, content.height);
+    const int room_width = monitor.get_width() - 40;
+    const int room_height = monitor.get_height() - 60;
+    if (content.width <= room_width && content.height <= room_height) {
         window_->set_default_size(std::min(width, room_width), std::min(height, room_height));
+    } else {
+        window_->set_default_size(monitor.get_width(), monitor.get_height());
+        window_->maximize();
+    }
 }
 
 void main_window::connect_pages()

@@ -2,6 +2,8 @@
 
 #include "draw/page_graphs.h"
 
+#include "core/translation.h"
+
 void railway_page::compute()
 {
     const rail::inputs read = held_inputs;
@@ -20,5 +22,8 @@ void railway_page::compute()
 
 void railway_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
-    graph.attach(builder, "graph_railway", graph_area::of_page(draw_railway_graph, graphed_inputs_, graphed_results_));
+    graph.attach(builder, "graph_railway", graph_area::of_page(draw_railway_graph, graphed_inputs_, graphed_results_),
+                 _("Graph: Lden and night level against distance to the track"),
+                 [this] { return describe_distance_graph(railway_graph(graphed_inputs_, graphed_results_)); });
 }
+

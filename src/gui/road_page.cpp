@@ -2,6 +2,8 @@
 
 #include "draw/page_graphs.h"
 
+#include "core/translation.h"
+
 void road_page::compute()
 {
     const road_noise::inputs read = held_inputs;
@@ -22,5 +24,9 @@ void road_page::compute()
 void road_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     graph.attach(builder, "graph_road",
-                 graph_area::of_page(draw_road_graph, graphed_inputs_, graphed_memory_, graphed_results_));
+                 graph_area::of_page(draw_road_graph, graphed_inputs_, graphed_memory_, graphed_results_),
+                 _("Graph: Lden and night level against distance to the road"), [this] {
+                     return describe_distance_graph(road_graph(graphed_inputs_, graphed_memory_, graphed_results_));
+                 });
 }
+

@@ -2,6 +2,8 @@
 
 #include "draw/page_graphs.h"
 
+#include "core/translation.h"
+
 void wind_page::compute()
 {
     const wind::inputs read = held_inputs;
@@ -24,5 +26,8 @@ void wind_page::compute()
 
 void wind_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
-    graph.attach(builder, "graph_wind", graph_area::of_page(draw_wind_graph, graphed_inputs_, graphed_results_));
+    graph.attach(builder, "graph_wind", graph_area::of_page(draw_wind_graph, graphed_inputs_, graphed_results_),
+                 _("Graph: Lden against distance to the turbine"),
+                 [this] { return describe_distance_graph(wind_graph(graphed_inputs_, graphed_results_)); });
 }
+

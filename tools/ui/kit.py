@@ -103,10 +103,21 @@ def grid(page, corner, columns, rows):
     grids.append((page, corner, columns, rows))
 
 
+# Labels with a line longer than LONG_LINE characters (notes) wrap at about
+# WRAP_CHARS characters of the user's font rather than widen their page.
+LONG_LINE = 70
+WRAP_CHARS = 60
+
+
 def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False, bold=False,
           name=None):
-    """A caption; name sets the widget name that the theme matches."""
+    """A caption; name sets the widget name that the theme matches. A long
+    text (a note) wraps: see LONG_LINE."""
     props = [prop("visible", True), prop("xalign", xalign)]
+    if max(len(line) for line in text.split("\n")) > LONG_LINE:
+        # Without width_chars the toolkit lays a wrapping label out on one
+        # line once it is placed, cut off at its edge.
+        props += [prop("wrap", True), prop("width_chars", WRAP_CHARS), prop("max_width_chars", WRAP_CHARS)]
     if name:
         props.append(prop("name", name))
     if bold:
@@ -189,10 +200,12 @@ def combo(wid, name, rows, example_row, tip):
 
 def table(cells, rows, cols, border=6, row_spacing=3, col_spacing=8):
     """cells: list of (widget, col, row[, colspan]). Cells keep their natural
-    width. They are written row by row, left to right: the order in which
-    they are read and in which Tab visits them."""
+    width. They are read row by row, left to right, and Tab visits them so.
+    They are written in the opposite order: a table lists its children
+    last added first, and a screen reader reads them in that list's order
+    (see reading_order in make_ui.py)."""
     kids = []
-    for c in sorted(cells, key=lambda c: (c[2], c[1])):
+    for c in sorted(cells, key=lambda c: (c[2], c[1]), reverse=True):
         w, x, y = c[0], c[1], c[2]
         span = c[3] if len(c) > 3 else 1
         if x + span > cols or y >= rows:
@@ -225,7 +238,7 @@ def natural(inner):
         prop("xscale", 0.0), prop("yscale", 0.0)], child(inner))
 
 
-def graph(wid, width=320, height=200):
+def graph(wid, width=260, height=200):
     """A drawing area for a page's graph, at least width x height and growing
     with the room it is given; the pointer over it shows a readout, and it
     takes no keyboard focus."""

@@ -1,0 +1,9 @@
+// What the accessibility tests share with their main: the font of the run.
+#pragma once
+
+// Whether this run is in the large font (else the toolkit's own), and
+// whether it is on a small screen (1024 x 600) of its own.
+extern bool large_font_run;
+extern bool small_screen_run;
+
+#define LARGE_FONT "Sans 16"
