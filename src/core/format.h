@@ -43,6 +43,9 @@ template <class Results> struct result_format {
     // (c_locale false) or in the C locale; nothing when the shown text or
     // colour is left as it was.
     std::optional<std::string> (*shown)(const Results& results, bool c_locale);
+    // A number's value; nothing for a kept number not computed, a swatch
+    // and a text.
+    std::optional<double> (*number)(const Results& results);
 };
 
 // Expansions of a page's results list,
@@ -58,24 +61,28 @@ template <class Results> struct result_format {
     {#id, format, result_kind::number,                                         \
      [](const results& r, bool c_locale) -> std::optional<std::string> {       \
          return nc_format_for(c_locale, format, r.id);                         \
-     }},
+     },                                                                        \
+     [](const results& r) -> std::optional<double> { return r.id; }},
 #define NC_RESULT_FORMAT_KEPT(id, format)                                      \
     {#id, format, result_kind::kept_number,                                    \
      [](const results& r, bool c_locale) -> std::optional<std::string> {       \
          if (!r.id)                                                            \
              return std::nullopt;                                              \
          return nc_format_for(c_locale, format, *r.id);                        \
-     }},
+     },                                                                        \
+     [](const results& r) -> std::optional<double> { return r.id; }},
 #define NC_RESULT_FORMAT_SWATCH(id)                                            \
     {#id, nullptr, result_kind::swatch,                                        \
      [](const results& r, bool) -> std::optional<std::string> {                \
          if (r.id.empty())                                                     \
              return std::nullopt;                                              \
          return r.id;                                                          \
-     }},
+     },                                                                        \
+     [](const results&) -> std::optional<double> { return std::nullopt; }},
 #define NC_RESULT_FORMAT_TEXT(id)                                              \
     {#id, nullptr, result_kind::text,                                          \
-     [](const results& r, bool) -> std::optional<std::string> { return r.id; }},
+     [](const results& r, bool) -> std::optional<std::string> { return r.id; }, \
+     [](const results&) -> std::optional<double> { return std::nullopt; }},
 
 // The members and the table of a results list.
 #define NC_RESULT_MEMBERS(LIST)                                                \

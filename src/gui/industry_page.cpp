@@ -25,5 +25,6 @@ void industry_page::compute()
 void industry_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     graph.attach(builder, "graph_industry",
-                 graph_area::of_page(draw_industry_graph, graphed_inputs_, graphed_results_));
+                 graph_area::of_page([](auto&... drawn) { return draw_industry_graph(drawn...); },
+                                     graphed_inputs_, graphed_results_, reference));
 }

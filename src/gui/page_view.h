@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/format.h"
+#include "core/variants.h"
 
 #include <gtkmm.h>
 
@@ -58,6 +59,10 @@
 #define NC_PAGE_VIEW(LIST, NS)                                                 \
     LIST(NC_FIELD_IN, NC_FIELD_OUT)                                            \
     NS::inputs held_inputs;                                                    \
+    /* The page's reference with its results, or none. */                    \
+    std::optional<page_variant<NS::inputs, NS::results>> reference;           \
+    /* The results of the last computation, as the page shows them. */        \
+    const NS::results& shown_results() const { return graphed_results_; }     \
     int unreadable_inputs = 0;                                                 \
     void look_up(const Glib::RefPtr<Gtk::Builder>& builder)                   \
     {                                                                          \

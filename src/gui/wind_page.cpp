@@ -19,5 +19,6 @@ void wind_page::compute()
 
 void wind_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
-    graph.attach(builder, "graph_wind", graph_area::of_page(draw_wind_graph, graphed_inputs_, graphed_results_));
+    graph.attach(builder, "graph_wind", graph_area::of_page([](auto&... drawn) { return draw_wind_graph(drawn...); },
+                                     graphed_inputs_, graphed_results_, reference));
 }

@@ -1,0 +1,23 @@
+#include "core/variants.h"
+
+#include <cmath>
+
+std::string difference_text(const char* format, double current, double reference, difference_style style)
+{
+    const bool c_locale = style == difference_style::number;
+    const bool plain = style != difference_style::shown;
+    const double difference = current - reference;
+    std::string text = nc_format_for(c_locale, format, difference);
+    if (!std::isfinite(difference))
+        return text;
+    // Equal in the decimals shown: a difference that rounds to zero, of
+    // either sign.
+    const std::string zero = nc_format_for(c_locale, format, 0.0);
+    if (text == zero || text == "-" + zero)
+        return plain ? zero : "\u00b1" + zero;
+    if (plain)
+        return text;
+    if (text[0] == '-')
+        return "\u2212" + text.substr(1);
+    return "+" + text;
+}
