@@ -40,7 +40,7 @@ void variant_marks::show_difference(std::size_t index, const std::optional<std::
         return;
     }
     if (shown.label->get_text() != *text)
-        shown.label->set_text(*text);
+        shown.label->set_markup("<small>" + Glib::Markup::escape_text(*text) + "</small>");
     if (!shown.shown)
         shown.label->show();
     shown.shown = true;

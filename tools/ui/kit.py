@@ -133,12 +133,12 @@ DIFFERENCE_TIP = "Difference from the reference: this page as shown minus its re
 
 def with_difference(wid, widget):
     """A result with the label beside it that shows its difference from the
-    page's reference (<id>_difference); hidden while the page has none, so
-    that the page looks as without."""
+    page's reference (<id>_difference), in small type; hidden while the
+    page has none, so that the page looks as without."""
     difference = obj("GtkLabel", wid + "_difference", [
-        prop("visible", False), prop("xalign", 0.0), prop("label", ""), prop("width_chars", 6),
+        prop("visible", False), prop("xalign", 0.0), prop("label", ""), prop("use_markup", True),
         prop("tooltip_text", DIFFERENCE_TIP, True)])
-    return obj("GtkHBox", wid + "_with_difference", [prop("visible", True), prop("spacing", 4)],
+    return obj("GtkHBox", wid + "_with_difference", [prop("visible", True), prop("spacing", 3)],
                child(widget, {"expand": True, "fill": True, "position": 0})
                + child(difference, {"expand": False, "fill": True, "position": 1}))
 
