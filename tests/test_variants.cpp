@@ -42,6 +42,31 @@ TEST(Variants, DifferenceIsRoundedAfterSubtractingWithItsSign)
     }
 }
 
+TEST(Variants, AssessedDifferenceIsRoundedAfterSubtracting)
+{
+    const struct {
+        double current, current_deduction, reference, reference_deduction;
+        bool rounding;
+        double difference;
+    } cases[] = {
+        // Rounded first the two would differ by 57 - 55 = 2.
+        {56.6, 0, 55.4, 0, true, 1},
+        {56.6, 0, 55.4, 0, false, 56.6 - 55.4},
+        // A half goes to the even number: 1.5 gives 2, 2.5 gives 2.
+        {57.0, 0, 55.5, 0, true, 2},
+        {58.0, 0, 55.5, 0, true, 2},
+        // Each level less its own deduction.
+        {60.3, 5, 56.6, 2, true, 1},
+        {55.4, 0, 56.6, 0, true, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(assessed_difference(c.current, c.current_deduction, c.reference, c.reference_deduction,
+                                             c.rounding),
+                         c.difference)
+            << c.current << " - " << c.current_deduction << " against " << c.reference << " - "
+            << c.reference_deduction;
+}
+
 TEST(Variants, DifferenceWritesTheDecimalMarkAsAsked)
 {
     const char* comma = std::setlocale(LC_NUMERIC, "nl_NL.UTF-8");

@@ -1,5 +1,7 @@
 #include "core/variants.h"
 
+#include "core/limit_check.h"
+
 #include <cmath>
 
 std::string difference_text(const char* format, double current, double reference, difference_style style)
@@ -20,4 +22,11 @@ std::string difference_text(const char* format, double current, double reference
     if (text[0] == '-')
         return "\u2212" + text.substr(1);
     return "+" + text;
+}
+
+double assessed_difference(double current_level, double current_deduction, double reference_level,
+                           double reference_deduction, bool rounding)
+{
+    const double difference = (current_level - current_deduction) - (reference_level - reference_deduction);
+    return rounding ? limit_check::round_as_rules(difference) : difference;
 }

@@ -83,3 +83,10 @@ std::vector<differing_input> differing_inputs(const Page& page, const Inputs& cu
             found.push_back({field.id, field.label, field.unit, field.value(current), field.value(reference)});
     return found;
 }
+
+// The difference of two assessed levels as the rules test it: of the
+// unrounded levels, each less its deduction, rounded to whole decibels (a
+// half to the even number) after subtracting when the check rounds, else as
+// computed. Levels of 55.4 and 56.6 give 1, not 57 - 55 = 2.
+double assessed_difference(double current_level, double current_deduction, double reference_level,
+                           double reference_deduction, bool rounding);
