@@ -225,6 +225,35 @@ TEST_F(Variants, SwapForgetAndUndoGoBetweenTheVariants)
     EXPECT_EQ(widget<Gtk::SpinButton>("car_day")->get_value(), 2000);
 }
 
+TEST_F(Variants, SwappingThePresetsOfTheIndustryIsOneStep)
+{
+    // The industry page writes the preset's sound power into its own input.
+    widget<Gtk::Notebook>("notebook1")->set_current_page(2);
+    settle();
+    const double first = widget<Gtk::SpinButton>("in_soundpower_other")->get_value();
+    menu("menu_keep_reference");
+    choose("in_soundpower", 4);
+    settle();
+    const double third = widget<Gtk::SpinButton>("in_soundpower_other")->get_value();
+    ASSERT_NE(first, third);
+    EXPECT_TRUE(bold("in_soundpower_other"));
+    EXPECT_NE(std::string(widget<Gtk::ComboBox>("in_soundpower")->get_tooltip_text()).find("\nReference: "),
+              std::string::npos);
+
+    menu("menu_swap_reference");
+    EXPECT_EQ(widget<Gtk::ComboBox>("in_soundpower")->get_active_row_number(), 0);
+    EXPECT_EQ(widget<Gtk::SpinButton>("in_soundpower_other")->get_value(), first);
+    ASSERT_TRUE(window->industry.reference);
+    EXPECT_EQ(window->industry.reference->inputs.in_soundpower, 4);
+    EXPECT_EQ(window->industry.reference->inputs.in_soundpower_other, third);
+    // One Undo takes the whole swap back.
+    window->on_undo();
+    settle();
+    EXPECT_EQ(widget<Gtk::ComboBox>("in_soundpower")->get_active_row_number(), 4);
+    EXPECT_EQ(widget<Gtk::SpinButton>("in_soundpower_other")->get_value(), third);
+    EXPECT_EQ(window->industry.reference->inputs.in_soundpower, 0);
+}
+
 TEST_F(Variants, AReferenceSavedAndReopenedComesBackWithItsMarks)
 {
     const std::string folder = make_temp_dir();

@@ -214,14 +214,16 @@ void main_window::on_swap_reference()
             return;
         const auto shown = view.held_inputs;
         const auto kept = view.reference->inputs;
+        // What the page writes into its own inputs as it computes (the
+        // industry's preset) belongs to the swap, not to a change of its own.
         setting_inputs_ = true;
         view.show_inputs(kept);
-        setting_inputs_ = false;
         if constexpr (std::is_same_v<std::decay_t<decltype(view)>, road_page>)
             road.kept = road_noise::memory{};
         set_reference(view, page, std::make_optional(shown));
         view.compute();
         view.show_reference_marks();
+        setting_inputs_ = false;
     });
     record_step();
 }

@@ -65,10 +65,11 @@
     /* The results of the last computation, as the page shows them. */        \
     const NS::results& shown_results() const { return graphed_results_; }     \
     variant_marks marks;                                                       \
-    /* Shows the marks of the reference for the last computation. */           \
+    /* Shows the marks of the reference: the inputs as held (a preset the */  \
+    /* page wrote included), the results of the last computation. */         \
     void show_reference_marks()                                                \
     {                                                                          \
-        marks.show(NS::fields, NS::result_formats, graphed_inputs_, graphed_results_, reference); \
+        marks.show(NS::fields, NS::result_formats, held_inputs, graphed_results_, reference);     \
     }                                                                          \
     int unreadable_inputs = 0;                                                 \
     void look_up(const Glib::RefPtr<Gtk::Builder>& builder)                   \
