@@ -13,7 +13,7 @@
 # - the table of fields src/core/fields.inc: the label of every field (the
 #   second argument of SPIN, CHOICE, RESULT and SWATCH) and the unit of every
 #   number (the third of SPIN and RESULT), as --results and the report show
-#   them.
+#   them; and the rows of every choice (ROWS), for the check buttons.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -40,7 +40,13 @@ xgettext $common --language=C++ -k -kSPIN:2 -kCHOICE:2 -kRESULT:2 -kSWATCH:2 \
 xgettext $common --language=C++ -k -kSPIN:3 -kRESULT:3 -o "$work/units.pot" src/core/fields.inc 2>&1 \
     | grep -v -e 'Empty msgid' -e 'returns the header entry' -e 'meta information, not the empty' >&2 || true
 [ -f "$work/units.pot" ]
-msgcat --use-first -o "$template" "$work/ui.pot" "$work/code.pot" "$work/labels.pot" "$work/units.pot"
+# The two rows of each check button, off and on, which the description
+# does not hold (the rows of a combo box it holds): the second and third
+# arguments of ROWS, one pass each.
+xgettext $common --language=C++ -k -kROWS:2 -o "$work/rows_first.pot" src/core/fields.inc
+xgettext $common --language=C++ -k -kROWS:3 -o "$work/rows_second.pot" src/core/fields.inc
+msgcat --use-first -o "$template" "$work/ui.pot" "$work/code.pot" "$work/labels.pot" "$work/units.pot" \
+    "$work/rows_first.pot" "$work/rows_second.pot"
 
 if [ $# -eq 0 ]; then
     for po in po/*.po; do

@@ -45,7 +45,17 @@ void GuiTest::type(const char* id, const std::string& typed)
 
 void GuiTest::enter(const char* id) { widget<Gtk::SpinButton>(id)->activate(); }
 
-void GuiTest::choose(const char* id, int row) { widget<Gtk::ComboBox>(id)->set_active(row); }
+void GuiTest::choose(const char* id, int row)
+{
+    Gtk::Widget* input = widget<Gtk::Widget>(id);
+    if (auto* check = dynamic_cast<Gtk::CheckButton*>(input)) {
+        check->set_active(row != 0);
+        return;
+    }
+    auto* combo = dynamic_cast<Gtk::ComboBox*>(input);
+    ASSERT_NE(combo, nullptr) << id << " is neither a choice nor a check button";
+    combo->set_active(row);
+}
 
 std::string GuiTest::colour(const char* id) { return colour(widget<Gtk::Widget>(id)); }
 

@@ -33,7 +33,8 @@ protected:
     void type(const char* id, const std::string& typed);
     // Commits a spin button's text as pressing Enter does.
     void enter(const char* id);
-    // Chooses a combo box row (-1: none).
+    // Chooses a combo box row (-1: none); of a check button, on (row 1) or
+    // off.
     void choose(const char* id, int row);
     // The normal-state background set on a widget as #RRGGBB ("none").
     std::string colour(const char* id);

@@ -68,6 +68,8 @@ void print_texts(GtkWidget* window)
             text = gtk_label_get_text(GTK_LABEL(w));
         } else if (w && GTK_IS_ENTRY(w)) {
             text = gtk_entry_get_text(GTK_ENTRY(w));
+        } else if (w && GTK_IS_TOGGLE_BUTTON(w)) {
+            text = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)) ? "1" : "0";
         } else if (w && GTK_IS_COMBO_BOX(w)) {
             std::snprintf(shown, sizeof shown, "%d", gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
             text = shown;

@@ -149,6 +149,7 @@ std::string program_folder()
     const std::string source = NOISECALC_SOURCE_DIR;
     write_file(dir + "/glade/varkelin.ui", read_file(source + "/glade/varkelin.ui"));
     write_file(dir + "/config/gtkrc_tzr", read_file(source + "/config/gtkrc_tzr"));
+    write_file(dir + "/limits", read_file(source + "/data/limits"));
     write_file(dir + "/site.noisecalc", read_file(source + "/tests/data/site.noisecalc"));
     return dir;
 }

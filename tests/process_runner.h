@@ -24,7 +24,7 @@ run_result run_program(const std::string& dir, const std::map<std::string, std::
                        int timeout_seconds = 60, const std::vector<std::string>& args = {});
 
 // A fresh folder laid out as the program needs it: the description, the
-// theme, and the example calculation site.noisecalc.
+// theme, the presets of limits, and the example calculation site.noisecalc.
 std::string program_folder();
 
 // What a shell command writes on standard output.

@@ -55,6 +55,7 @@ wind::inputs wind_example()
     in.wt_distance_3 = 500;
     in.wt_rotordiameter = 80;
     in.wt_distance_4 = 500;
+    in.wt_limit = 47;
     return in;
 }
 
@@ -107,6 +108,8 @@ rail::inputs railway_example()
     in.sp_height_track = 0.5;
     in.sp_height_obs = 5;
     in.sp_reflection = 0;
+    in.sp_limit = 55;
+    in.sp_limit_night = 40;
     return in;
 }
 
@@ -131,6 +134,8 @@ road_noise::inputs road_example()
     in.rt_height_observer = 4;
     in.screen_height = 2;
     in.rt_back_lden = 45;
+    in.rt_limit = 48;
+    in.rt_limit_night = 40;
     return in;
 }
 
@@ -154,7 +159,8 @@ TEST(PageExamples, ComputeWhatTheWindowShows)
                  {{"wt_laeq_1", "37.52"}, {"wt_lden_1", "42.22"}, {"wt_laeq_2", "42.30"},
                   {"wt_soundpower_2", "107.34"}, {"wt_soundpower_3", "108.01"}, {"wt_laeq_3", "40.53"},
                   {"wt_lden_3", "45.23"}, {"wt_soundpower_4", "108.01"}, {"wt_laeq_4", "40.53"},
-                  {"wt_lden_4", "45.23"}},
+                  {"wt_lden_4", "45.23"}, {"wt_assessed_1", "42"}, {"wt_margin_1", "-5"}, {"wt_verdict_1", "meets"},
+                  {"wt_distance_limit_1", "304.7"}, {"wt_assessed_3", "45"}, {"wt_margin_3", "-2"}},
                  "wind");
     expect_shown(cum::compute(cumulation_example()), cum::result_formats,
                  {{"cum_annoyed_rt", "60.0"}, {"cum_annoyed_tn", "50.6"}, {"cum_annoyed_an", "66.4"},
@@ -164,10 +170,14 @@ TEST(PageExamples, ComputeWhatTheWindowShows)
                   {"cum_highly_wind", "0.0%"}, {"cum_result2", "20.2%"}},
                  "cumulation");
     expect_shown(industrial::compute(industry_example()), industrial::result_formats,
-                 {{"industry_output", "32.61"}}, "industry");
+                 {{"industry_output", "32.61"}, {"in_assessed", "33"}, {"in_margin", "-17"}, {"in_verdict", "meets"},
+                  {"in_distance_limit", "16.4"}},
+                 "industry");
     expect_shown(rail::compute(railway_example()), rail::result_formats,
                  {{"sp_e_day", "78.2"}, {"sp_e_evening", "75.2"}, {"sp_e_night", "72.4"}, {"sp_e_etmaal", "80.4"},
-                  {"sp_night_dba", "58.4"}, {"sp_lden_dba", "66.4"}},
+                  {"sp_night_dba", "58.4"}, {"sp_lden_dba", "66.4"}, {"sp_assessed", "66"}, {"sp_margin", "+11"},
+                  {"sp_verdict", "exceeds by 11 dB"}, {"sp_distance_limit", "140.2"},
+                  {"sp_assessed_night", "\u2014"}, {"sp_verdict_night", "\u2014"}},
                  "railway");
     road_noise::memory fresh;
     expect_shown(road_noise::compute(road_example(), fresh), road_noise::result_formats,
@@ -176,7 +186,9 @@ TEST(PageExamples, ComputeWhatTheWindowShows)
                   {"surface_factor_C", "2.2"}, {"distance_observer_C", "17.0"}, {"height_road_C", "0.7"},
                   {"height_observer_C", "1.2"}, {"rt_total_C", "19.5"}, {"rt_total_etmaal", "59.5"},
                   {"rt_total_night", "49.6"}, {"label_screen_effect", "3.7"}, {"rt_back_distance", "436.7"},
-                  {"eventbox10", "#FFCF00"}, {"eventbox11", "#FDFF00"}},
+                  {"eventbox10", "#FFCF00"}, {"eventbox11", "#FDFF00"}, {"rt_assessed", "60"}, {"rt_margin", "+12"},
+                  {"rt_verdict", "exceeds by 12 dB"}, {"rt_distance_limit", "266.6"},
+                  {"rt_distance_limit_night", "\u2014"}},
                  "road");
 }
 
@@ -201,11 +213,12 @@ TEST(PageExamples, ResultTablesAreWellFormed)
     expect_well_formed(industrial::result_formats);
     expect_well_formed(rail::result_formats);
     expect_well_formed(road_noise::result_formats);
-    EXPECT_EQ(std::size(wind::result_formats), 10u);
+    // With four figures of the check per level checked.
+    EXPECT_EQ(std::size(wind::result_formats), 10u + 3 * 4);
     EXPECT_EQ(std::size(cum::result_formats), 14u);
-    EXPECT_EQ(std::size(industrial::result_formats), 1u);
-    EXPECT_EQ(std::size(rail::result_formats), 12u);
-    EXPECT_EQ(std::size(road_noise::result_formats), 21u);
+    EXPECT_EQ(std::size(industrial::result_formats), 1u + 4);
+    EXPECT_EQ(std::size(rail::result_formats), 12u + 2 * 4);
+    EXPECT_EQ(std::size(road_noise::result_formats), 21u + 2 * 4);
 }
 
 // The field lists and the result formats name the same results: every

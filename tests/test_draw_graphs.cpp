@@ -98,6 +98,18 @@ Inputs random_inputs(const page_field<Inputs> (&fields)[N], std::mt19937& random
 
 constexpr int random_pages = 300;
 
+// The results of the distances at which a check's limit is met, among ids,
+// that found a distance: the graph marks those on the limit's line.
+template <class Results>
+std::set<std::string> with_crossings(std::set<std::string> marked, const Results& out,
+                                     std::initializer_list<std::pair<const char*, limit_check::figure Results::*>> found)
+{
+    for (const auto& [id, figure] : found)
+        if ((out.*figure).distance.outcome == limit_check::distance_outcome::at_distance)
+            marked.insert(id);
+    return marked;
+}
+
 // Each page draws on a canvas of its own, again and again, as the window
 // does.
 TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
@@ -111,7 +123,11 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
             const wind::inputs in = random_inputs(wind::fields, random);
             const wind::results out = wind::compute(in);
             expect_marks_show_results(draw_wind_graph(wind_canvas.cr(), 480, 300, in, out, nullptr), wind::result_formats, out,
-                                      {"wt_lden_1", "wt_lden_3", "wt_lden_4"}, "wind, " + what);
+                                      with_crossings({"wt_lden_1", "wt_lden_3", "wt_lden_4"}, out,
+                                                     {{"wt_distance_limit_1", &wind::results::wt_distance_limit_1},
+                                                      {"wt_distance_limit_3", &wind::results::wt_distance_limit_3},
+                                                      {"wt_distance_limit_4", &wind::results::wt_distance_limit_4}}),
+                                      "wind, " + what);
         }
         {
             const cum::inputs in = random_inputs(cum::fields, random);
@@ -126,13 +142,20 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
             const industrial::inputs in = random_inputs(industrial::fields, random);
             const industrial::results out = industrial::compute(in);
             expect_marks_show_results(draw_industry_graph(industry_canvas.cr(), 480, 300, in, out, nullptr),
-                                      industrial::result_formats, out, {"industry_output"}, "industry, " + what);
+                                      industrial::result_formats, out,
+                                      with_crossings({"industry_output"}, out,
+                                                     {{"in_distance_limit", &industrial::results::in_distance_limit}}),
+                                      "industry, " + what);
         }
         {
             const rail::inputs in = random_inputs(rail::fields, random);
             const rail::results out = rail::compute(in);
             expect_marks_show_results(draw_railway_graph(rail_canvas.cr(), 480, 300, in, out, nullptr), rail::result_formats,
-                                      out, {"sp_lden_dba", "sp_night_dba"}, "railway, " + what);
+                                      out,
+                                      with_crossings({"sp_lden_dba", "sp_night_dba"}, out,
+                                                     {{"sp_distance_limit", &rail::results::sp_distance_limit},
+                                                      {"sp_distance_limit_night", &rail::results::sp_distance_limit_night}}),
+                                      "railway, " + what);
         }
         {
             // The memory carries over, as in the window: a period without
@@ -140,7 +163,10 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
             static road_noise::memory kept;
             const road_noise::inputs in = random_inputs(road_noise::fields, random);
             const road_noise::results out = road_noise::compute(in, kept);
-            std::set<std::string> expected{"rt_total_etmaal", "rt_total_night"};
+            std::set<std::string> expected =
+                with_crossings({"rt_total_etmaal", "rt_total_night"}, out,
+                               {{"rt_distance_limit", &road_noise::results::rt_distance_limit},
+                                {"rt_distance_limit_night", &road_noise::results::rt_distance_limit_night}});
             if (road_noise::background_given(in.rt_back_lden))
                 expected.insert("rt_back_distance");
             expect_marks_show_results(draw_road_graph(road_canvas.cr(), 480, 300, in, kept, out, nullptr),
@@ -233,8 +259,10 @@ TEST(PageGraphs, CurvesMeetTheResultsExactly)
     EXPECT_EQ(w.curves[0].level_at(wind_in.wt_distance_1), wind_out.wt_lden_1);
     EXPECT_EQ(w.curves[1].level_at(wind_in.wt_distance_3), wind_out.wt_lden_3);
     EXPECT_EQ(w.curves[2].level_at(wind_in.wt_distance_4), wind_out.wt_lden_4);
-    ASSERT_EQ(w.lines.size(), 1u);
+    // The wanted Lden of section 2, and the limit of the check.
+    ASSERT_EQ(w.lines.size(), 2u);
     EXPECT_EQ(w.lines[0].level, wind_in.wt_lden_2);
+    EXPECT_EQ(w.lines[1].level, wind_in.wt_limit);
 }
 
 // Draws every page's graph with one input changed and checks Cairo's status.
@@ -342,7 +370,9 @@ TEST(PageGraphs, LabelsOfMarkersOnOneAnotherAreWrittenApart)
             const std::vector<graph_mark> marks =
                 draw_wind_graph(c.cr(), width, height, in, out, nullptr, graph_look{});
             const std::string size = std::to_string(width) + " x " + std::to_string(height);
-            ASSERT_EQ(marks.size(), 4u) << size;
+            // Sections 1, 3 and 4, section 2, and where each of sections
+            // 1, 3 and 4 meets the limit.
+            ASSERT_EQ(marks.size(), 4u + 3) << size;
             for (std::size_t i = 0; i < marks.size(); ++i) {
                 const graph_rectangle& a = marks[i].label;
                 EXPECT_TRUE(a.width > 0 && a.height > 0 && a.x >= 0 && a.y >= 0 && a.x + a.width <= width &&

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -29,7 +30,9 @@ namespace {
 // Texts that Dutch writes as English does: units and symbols, the mark of a
 // result not computed yet, and the Help menu.
 const std::set<std::string> same_in_both_languages = {
-    "dB", "dB(A)", "m", "m\u00b2", "kW", "h", "%", "\u00b0", "km/h", "\u2014", "_Help"};
+    "dB", "dB(A)", "m", "m\u00b2", "kW", "h", "%", "\u00b0", "km/h", "\u2014", "_Help",
+    // The indicators, as headings of the check against a limit.
+    "Lden", "Lnight", "<b>Lden</b>", "<b>Lnight</b>"};
 
 std::string id_of(GObject* object)
 {
@@ -280,14 +283,17 @@ TEST(Dutch, NoTextCallsAValueEtmaal)
     }
 }
 
-// Lden is written in dB, on every page: every field whose label names it.
+// Lden is written in dB, on every page: every field whose label names it
+// and that holds a level (not the verdict or the distance of its check).
 TEST(Dutch, LdenIsInDecibelsOnEveryPage)
 {
     int pages_with_lden = 0;
     for_each_page([&pages_with_lden](const auto& page) {
         int named = 0;
         for (const auto& field : page)
-            if (std::string(field.label).find("Lden") != std::string::npos && field.kind != field_kind::swatch) {
+            if (std::string(field.label).find("Lden") != std::string::npos && field.kind != field_kind::swatch &&
+                std::string(field.id).find("_verdict") == std::string::npos &&
+                std::string(field.id).find("_distance_limit") == std::string::npos) {
                 ++named;
                 EXPECT_STREQ(field.unit, "dB") << page.key << " " << field.id;
             }
@@ -310,6 +316,49 @@ TEST_F(DutchWindow, TitleAndNumbersInDutch)
 
 // A number typed that a field does not keep as typed says so in Dutch, with
 // the numbers as Dutch writes them.
+// The check against a limit speaks Dutch: its verdicts and distances, and
+// the presets are named in Dutch, "Eigen waarde" first.
+TEST_F(DutchWindow, CheckAgainstALimitInDutch)
+{
+    set("wt_limit", 47);
+    set("wt_distance_1", 400);
+    const struct {
+        double soundpower;
+        const char *verdict, *distance;
+    } cases[] = {
+        {108, "overschrijdt met 1 dB", nullptr},
+        {105, "voldoet", nullptr},
+        {20, "voldoet", "voldoet op elke afstand"},
+        {200, nullptr, "voldoet niet binnen 10 km"},
+    };
+    for (const auto& c : cases) {
+        set("wt_soundpower_1", c.soundpower);
+        if (c.verdict) {
+            EXPECT_EQ(text("wt_verdict_1"), c.verdict) << c.soundpower;
+        }
+        if (c.distance) {
+            EXPECT_EQ(text("wt_distance_limit_1"), c.distance) << c.soundpower;
+        }
+    }
+    choose("wt_rounding", 0);
+    set("wt_soundpower_1", 108);
+    EXPECT_EQ(text("wt_assessed_1"), "47,7");
+    EXPECT_EQ(text("wt_verdict_1"), "overschrijdt met 0,7 dB");
+
+    Gtk::ComboBox* presets = widget<Gtk::ComboBox>("rt_limit_preset");
+    const auto row = [presets](int n) {
+        GtkTreeIter at;
+        gchar* shown = nullptr;
+        if (gtk_tree_model_iter_nth_child(gtk_combo_box_get_model(presets->gobj()), &at, nullptr, n))
+            gtk_tree_model_get(gtk_combo_box_get_model(presets->gobj()), &at, 0, &shown, -1);
+        const std::string found = shown ? shown : "";
+        g_free(shown);
+        return found;
+    };
+    EXPECT_EQ(row(0), "Eigen waarde");
+    EXPECT_EQ(row(1), "Voorkeursgrenswaarde Wgh, weg");
+}
+
 TEST_F(DutchWindow, NotesOnNumbersNotKeptAsTypedInDutch)
 {
     struct kept_case {
@@ -443,9 +492,15 @@ TEST(Dutch, AGraphWritesTheDecimalPointOfEachDrawing)
     for (const char* locale : {"C", dutch.c_str(), "C"}) {
         std::setlocale(LC_NUMERIC, locale);
         const std::vector<graph_mark> marks = draw_industry_graph(cr, 480, 300, in, out, nullptr);
-        ASSERT_EQ(marks.size(), 1u) << locale;
-        EXPECT_EQ(marks[0].text, industrial::result_formats[0].shown(out, false).value_or("")) << locale;
-        EXPECT_NE(marks[0].text.find(std::string(locale) == "C" ? '.' : ','), std::string::npos) << marks[0].text;
+        // The level at the observer and the distance at which the limit is met.
+        EXPECT_EQ(marks.size(), 2u) << locale;
+        for (const graph_mark& mark : marks) {
+            const auto* format = std::find_if(std::begin(industrial::result_formats), std::end(industrial::result_formats),
+                                              [&mark](const auto& f) { return mark.result == f.id; });
+            ASSERT_NE(format, std::end(industrial::result_formats)) << mark.result;
+            EXPECT_EQ(mark.text, format->shown(out, false).value_or("")) << locale;
+            EXPECT_NE(mark.text.find(std::string(locale) == "C" ? '.' : ','), std::string::npos) << mark.text;
+        }
     }
     std::setlocale(LC_NUMERIC, dutch.c_str());
     EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);

@@ -197,7 +197,7 @@ TEST_F(Files, AFileThatCannotBeUsedChangesNothing)
         {"words.noisecalc", "just some words\n", "calculation"},
         {"binary.noisecalc", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 12), "text"},
         {"big.noisecalc", big, "larger"},
-        {"newer.noisecalc", "[noisecalc]\nversion=2\n[road]\ncar_day=10\n", "newer version"},
+        {"newer.noisecalc", "[noisecalc]\nversion=3\n[road]\ncar_day=10\n", "newer version"},
     };
     set("car_day", 1234);
     const auto before = seen(builder);

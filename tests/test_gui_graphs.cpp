@@ -207,7 +207,7 @@ const std::vector<graph_case>& cases()
 {
     static const std::vector<graph_case> all = {
         {0, "graph_wind", [](main_window& w) -> graph_area& { return w.wind.graph; },
-         {"wt_lden_1", "wt_lden_3", "wt_lden_4"},
+         {"wt_lden_1", "wt_lden_3", "wt_lden_4", "wt_distance_limit_1", "wt_distance_limit_3", "wt_distance_limit_4"},
          [](const builder_ref& b) {
              set_value(b, "wt_distance_3", 250);
              set_value(b, "wt_electricalpower", 3300);
@@ -223,7 +223,7 @@ const std::vector<graph_case>& cases()
              type_text(b, "cum_wind", "47.5");
          },
          "cum_road", 65},
-        {2, "graph_industry", [](main_window& w) -> graph_area& { return w.industry.graph; }, {"industry_output"},
+        {2, "graph_industry", [](main_window& w) -> graph_area& { return w.industry.graph; }, {"industry_output", "in_distance_limit"},
          [](const builder_ref& b) {
              choose_row(b, "in_soundpower", 4);
              set_value(b, "in_height", 12.5);
@@ -231,7 +231,7 @@ const std::vector<graph_case>& cases()
          },
          "in_height_obs", 4},
         {3, "graph_railway", [](main_window& w) -> graph_area& { return w.railway.graph; },
-         {"sp_lden_dba", "sp_night_dba"},
+         {"sp_lden_dba", "sp_night_dba", "sp_distance_limit"},
          [](const builder_ref& b) {
              set_value(b, "sp_speed_train_1", -80);
              choose_row(b, "sp_rail_type", 3);
@@ -239,7 +239,7 @@ const std::vector<graph_case>& cases()
          },
          "sp_height_obs", 2},
         {4, "graph_road", [](main_window& w) -> graph_area& { return w.road.graph; },
-         {"rt_total_etmaal", "rt_total_night", "rt_back_distance"},
+         {"rt_total_etmaal", "rt_total_night", "rt_back_distance", "rt_distance_limit"},
          [](const builder_ref& b) {
              set_value(b, "car_night", 0); // the night's heavy share is kept from before
              set_value(b, "rt_back_lden", 52);

@@ -24,7 +24,18 @@ std::string id_of(GtkWidget* widget)
     return id ? id : "";
 }
 
-bool is_input(GtkWidget* widget) { return GTK_IS_SPIN_BUTTON(widget) || GTK_IS_COMBO_BOX(widget); }
+bool is_input(GtkWidget* widget)
+{
+    return GTK_IS_SPIN_BUTTON(widget) || GTK_IS_COMBO_BOX(widget) || GTK_IS_CHECK_BUTTON(widget);
+}
+
+// The choices of presets beside the limits: inputs of the window that write
+// another field, with no field of their own.
+bool is_preset_choice(const std::string& id)
+{
+    const std::string end = "_limit_preset";
+    return id.size() > end.size() && id.compare(id.size() - end.size(), end.size(), end) == 0;
+}
 
 // The input a focus widget belongs to (a combo box's focus is its inner
 // button), or the focus widget itself when it is no input.
@@ -194,8 +205,10 @@ TEST_F(Keyboard, TabLeavesEveryComboBoxBothWays)
         int page;
         const char* combo;
     };
-    for (const combo_case c : {combo_case{2, "in_soundpower"}, combo_case{3, "sp_rail_type"},
-                               combo_case{4, "rt_road_surface"}}) {
+    for (const combo_case c : {combo_case{0, "wt_limit_preset"}, combo_case{2, "in_soundpower"},
+                               combo_case{2, "in_limit_preset"}, combo_case{3, "sp_rail_type"},
+                               combo_case{3, "sp_limit_preset"}, combo_case{4, "rt_road_surface"},
+                               combo_case{4, "rt_limit_preset"}}) {
         const std::vector<std::string> order = inputs(c.page);
         const auto at = std::find(order.begin(), order.end(), c.combo);
         ASSERT_NE(at, order.end()) << c.combo;
@@ -444,6 +457,11 @@ TEST_F(Keyboard, FieldTableMatchesTheWindow)
                 g_free(tip);
             } else if (f.kind == "choice") {
                 listed_inputs.push_back(f.id);
+                if (GTK_IS_CHECK_BUTTON(shown)) { // off and on
+                    EXPECT_EQ(f.rows, 2) << f.id;
+                    EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(shown)) ? 1 : 0, f.example_row) << f.id;
+                    continue;
+                }
                 ASSERT_TRUE(GTK_IS_COMBO_BOX(shown)) << f.id;
                 GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(shown));
                 EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), f.rows) << f.id;
@@ -455,7 +473,10 @@ TEST_F(Keyboard, FieldTableMatchesTheWindow)
                 EXPECT_TRUE(GTK_IS_EVENT_BOX(shown)) << f.id;
             }
         }
-        EXPECT_EQ(joined(listed_inputs), joined(inputs(n, true))) << "page " << n;
+        std::vector<std::string> window_inputs = inputs(n, true);
+        window_inputs.erase(std::remove_if(window_inputs.begin(), window_inputs.end(), is_preset_choice),
+                            window_inputs.end());
+        EXPECT_EQ(joined(listed_inputs), joined(window_inputs)) << "page " << n;
     }
 }
 

@@ -85,11 +85,12 @@ TEST_F(Report, CopyPutsThePageOnTheClipboardLineByLine)
     EXPECT_NE(copied.find("Distance\t250.0\tm\n"), std::string::npos) << copied;
     EXPECT_NE(copied.find("Kind of source\tLight industry (65 dB(A) per m²)\t\n"), std::string::npos) << copied;
     EXPECT_NE(copied.find("\t" + text("industry_output") + "\tdB(A)\n"), std::string::npos) << copied;
-    // One line per input and result of the page, three columns each.
+    // One line per input and result of the page, three columns each: ten
+    // inputs, the level, the check's two inputs and four figures.
     int lines = 0;
     for (std::size_t at = 0; (at = copied.find('\n', at)) != std::string::npos; ++at)
         ++lines;
-    EXPECT_EQ(lines, 11);
+    EXPECT_EQ(lines, 11 + 2 + 4);
     for (std::size_t start = 0; start < copied.size();) {
         const std::size_t end = copied.find('\n', start);
         const std::string line = copied.substr(start, end - start);

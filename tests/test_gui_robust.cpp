@@ -39,6 +39,41 @@ const std::vector<const char*> spin_buttons = [] {
     return spins;
 }();
 
+// The figures of a check against a limit, by their ids.
+bool is_check_figure(const std::string& id)
+{
+    for (const char* part : {"_assessed", "_margin", "_verdict", "_distance_limit"})
+        if (id.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// What a figure of a check may show: a level or margin in whole decibels
+// or with one decimal, a margin with its sign, a distance, or the texts of
+// a verdict and of a distance.
+bool is_check_text(std::string text)
+{
+    if (text == "meets" || text == "met at every distance" || text == "not met within 10 km")
+        return true;
+    const std::string exceeds = "exceeds by ", decibels = " dB";
+    if (text.compare(0, exceeds.size(), exceeds) == 0 && text.size() > exceeds.size() + decibels.size() &&
+        text.compare(text.size() - decibels.size(), decibels.size(), decibels) == 0)
+        text = text.substr(exceeds.size(), text.size() - exceeds.size() - decibels.size());
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.erase(0, 1);
+    if (text == "inf" || text == "nan")
+        return true;
+    if (text.empty())
+        return false;
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos && (point == 0 || point + 2 != text.size()))
+        return false;
+    for (std::size_t n = 0; n < text.size(); ++n)
+        if (n != point && !std::isdigit(static_cast<unsigned char>(text[n])))
+            return false;
+    return true;
+}
+
 class Robustness : public GuiTest {
 protected:
     // The first output that shows something other than a result, or "".
@@ -54,6 +89,11 @@ protected:
             const std::string shown = text(o.id);
             if (shown == "\u2014" || shown == "++++")
                 continue; // not computed yet, or the emission marker
+            if (is_check_figure(o.id)) {
+                if (!is_check_text(shown))
+                    return std::string(o.id) + " shows \"" + shown + "\"";
+                continue;
+            }
             if (!is_number_text(shown))
                 return std::string(o.id) + " shows \"" + shown + "\"";
         }

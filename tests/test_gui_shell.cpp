@@ -88,7 +88,9 @@ TEST_F(Shell, SpinButtonsHaveOwnAdjustments)
         EXPECT_TRUE(seen.insert(adjustment).second) << "shared adjustment";
     }
     g_slist_free(objects);
-    EXPECT_EQ(spins, 8 + 6 + 9 + 61 + 35);
+    // With the limits: one each on wind and industry, two on railway, and
+    // two with the deduction on road.
+    EXPECT_EQ(spins, 8 + 6 + 9 + 61 + 35 + 1 + 1 + 2 + 3);
 }
 
 } // namespace

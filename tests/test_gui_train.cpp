@@ -134,7 +134,8 @@ TEST_F(RailPage, WorkedEmissionsThroughTheWidgets)
 // what the formulas give for what the page's widgets show.
 TEST_F(RailPage, EveryInputUpdatesAllSixResults)
 {
-    ASSERT_EQ(sizeof page_inputs / sizeof page_inputs[0], 62u);
+    // 56 of the categories, 6 of the track and path, 4 of the check.
+    ASSERT_EQ(sizeof page_inputs / sizeof page_inputs[0], 62u + 4);
     for (const char* id : page_inputs) {
         Gtk::Widget* input = widget<Gtk::Widget>(id);
         if (auto* spin = dynamic_cast<Gtk::SpinButton*>(input)) {
@@ -143,6 +144,8 @@ TEST_F(RailPage, EveryInputUpdatesAllSixResults)
             spin->get_increments(step, page);
             const double value = spin->get_value();
             set(id, value + step <= upper ? value + step : value - step);
+        } else if (auto* check = dynamic_cast<Gtk::CheckButton*>(input)) {
+            choose(id, check->get_active() ? 0 : 1);
         } else {
             auto* combo = dynamic_cast<Gtk::ComboBox*>(input);
             ASSERT_NE(combo, nullptr) << id;

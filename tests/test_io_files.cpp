@@ -114,7 +114,7 @@ TEST_F(CalculationFile, UnusableFilesAreRefusedWhole)
         {"no version", write("noversion.noisecalc", "[noisecalc]\n[wind]\nwt_distance_1=5\n"), "gives no version"},
         {"version not a number", write("oddversion.noisecalc", "[noisecalc]\nversion=one\n"), "is unknown"},
         {"version 0", write("zero.noisecalc", "[noisecalc]\nversion=0\n"), "is unknown"},
-        {"newer version", write("newer.noisecalc", "[noisecalc]\nversion=2\n[wind]\nwt_distance_1=5\n"),
+        {"newer version", write("newer.noisecalc", "[noisecalc]\nversion=3\n[wind]\nwt_distance_1=5\n"),
          "made by a newer version"},
         {"much newer version", write("newer2.noisecalc", "[noisecalc]\nversion=1e9\n"), "made by a newer version"},
     };
@@ -353,6 +353,56 @@ TEST_F(CalculationFile, MissingPageKeepsItsExampleFigures)
     EXPECT_EQ(reading.changes.size(), 8u + 4); // every wind key, four pages
 }
 
+// The check against a limit came with version 2: a file of version 1 lacks
+// its keys, which keep their examples unsaid; a file of version 2 without
+// them has lost them, which is said.
+TEST_F(CalculationFile, KeysNewerThanTheFileKeepTheirExamplesUnsaid)
+{
+    std::string wind_group = "[wind]\n";
+    for (const auto& field : wind::fields)
+        if (field.is_input() && calculation_key_version(field.id) == 1)
+            wind_group += std::string(field.id) + "=" + shown(field.example, field.digits) + "\n";
+    std::string pages;
+    for (const char* group : {"[cumulation]\n", "[industry]\n", "[railway]\n", "[road]\n"})
+        pages += group;
+    const struct {
+        const char* version;
+        bool new_keys_said;
+    } cases[] = {{"1", false}, {"2", true}};
+    for (const auto& c : cases) {
+        const std::string name = std::string("v") + c.version + ".noisecalc";
+        const file_reading reading = read_calculation_file(
+            write(name, std::string("[noisecalc]\nversion=") + c.version + "\n" + wind_group + pages));
+        ASSERT_TRUE(reading.file) << reading.refusal;
+        EXPECT_EQ(reading.file->values.wind.wt_limit, 47) << c.version;
+        EXPECT_EQ(reading.file->values.wind.wt_rounding, 1) << c.version;
+        EXPECT_EQ(reading.file->values.road.rt_deduction, 0) << c.version;
+        EXPECT_EQ(mentions(reading.changes, "(wt_limit): missing"), c.new_keys_said) << c.version;
+        EXPECT_EQ(mentions(reading.changes, "(rt_check_night): missing"), c.new_keys_said) << c.version;
+        // The keys of version 1 missing from the other pages are said in both.
+        EXPECT_TRUE(mentions(reading.changes, "(rt_distance_observer): missing")) << c.version;
+        std::size_t new_keys = 0, substituted_v1 = 0;
+        for_each_page([&](const auto& page) {
+            for (const auto& field : page)
+                if (field.is_input() && page.key != std::string("wind"))
+                    ++(calculation_key_version(field.id) == 2 ? new_keys : substituted_v1);
+        });
+        new_keys += 2; // wt_limit, wt_rounding
+        EXPECT_EQ(reading.substituted, substituted_v1 + (c.new_keys_said ? new_keys : 0)) << c.version;
+        EXPECT_EQ(reading.changes.size(), reading.substituted) << c.version;
+    }
+}
+
+// The tests' own file of the first version opens with nothing changed.
+TEST_F(CalculationFile, FirstVersionFileOpensUnchanged)
+{
+    const file_reading reading = read_calculation_file(NOISECALC_SOURCE_DIR "/tests/data/site.noisecalc");
+    ASSERT_TRUE(reading.file) << reading.refusal;
+    EXPECT_EQ(reading.changes, std::vector<std::string>{});
+    EXPECT_EQ(reading.file->values.railway.sp_limit, 55);
+    EXPECT_EQ(reading.file->values.railway.sp_check_night, 0);
+}
+
 // Every input away from its example, saved and read again: the same values,
 // nothing changed, and saving again writes the same bytes.
 TEST_F(CalculationFile, EveryInputSurvivesTheRoundTrip)
@@ -394,7 +444,7 @@ TEST_F(CalculationFile, TextGivesLabelUnitAndShortestNumbers)
     file.values.cumulation.cum_road = 1.0 / 3;
     file.values.road.rt_height_road = -0.0;
     const std::string text = calculation_file_text(file);
-    for (const char* part : {"[noisecalc]\nversion=1\n\n[project]\n# Project\nname=\n", "notes=\n\n[wind]\n",
+    for (const char* part : {"[noisecalc]\nversion=2\n\n[project]\n# Project\nname=\n", "notes=\n\n[wind]\n",
                              "# Section 1: Sound power level Lw, dB(A)\nwt_soundpower_1=0.1\n",
                              "# Road traffic: level, dB\ncum_road=0.3333333333333333\n",
                              "# Kind of source, row 0 to 23\nin_soundpower=0\n",
@@ -543,7 +593,7 @@ TEST_F(CalculationFile, ThePageShownIsKeptByItsKey)
         calculation_file file;
         file.page = key;
         const std::string text = calculation_file_text(file);
-        EXPECT_NE(text.find(std::string("[noisecalc]\nversion=1\npage=") + key + "\n"), std::string::npos) << key;
+        EXPECT_NE(text.find(std::string("[noisecalc]\nversion=2\npage=") + key + "\n"), std::string::npos) << key;
         ASSERT_EQ(write_calculation_file(path("page.noisecalc"), file), "");
         const file_reading reading = read_calculation_file(path("page.noisecalc"));
         ASSERT_TRUE(reading.file) << key;
@@ -563,7 +613,7 @@ TEST_F(CalculationFile, ThePageShownIsKeptByItsKey)
         calculation_file file;
         const std::string text = calculation_file_text(file);
         const std::string with_odd =
-            text.substr(0, text.find("version=1\n") + 10) + "page=" + odd + "\n" + text.substr(text.find("version=1\n") + 10);
+            text.substr(0, text.find("version=2\n") + 10) + "page=" + odd + "\n" + text.substr(text.find("version=2\n") + 10);
         const file_reading reading = read_calculation_file(write("odd.noisecalc", with_odd));
         ASSERT_TRUE(reading.file) << odd;
         EXPECT_EQ(reading.file->page, "") << odd;

@@ -1,6 +1,7 @@
 // Tables of scenarios: the dialects read and written, numbers in a cell,
 // the road's rows computed as calculation files are, the traffic-model
 // layout, and what is said or refused about columns and cells.
+#include "io/calculation_file.h"
 #include "io/page_table.h"
 #include "io/results_csv.h"
 #include "io/table.h"
@@ -488,10 +489,13 @@ TEST(PageTable, MissingColumnsComeFromTheBase)
     const std::string table = "car_day,rt_road_surface\n2000,0\n3000,2\n";
     const computed examples = compute(table);
     ASSERT_EQ(examples.state, table_computation::state::done) << examples.refusal;
+    // The inputs of the check against a limit, newer than the first
+    // calculation files, are taken unsaid.
     std::size_t inputs = 0;
     for (const auto& field : road_noise::fields)
-        inputs += field.is_input();
+        inputs += field.is_input() && calculation_key_version(field.id) == 1;
     EXPECT_EQ(examples.said.size(), inputs - 2);
+    EXPECT_FALSE(examples.said_line("column rt_limit is missing: the example value 48 is used"));
     EXPECT_TRUE(examples.said_line("column rt_distance_observer is missing: the example value 50 is used"));
     EXPECT_TRUE(examples.said_line("column rt_surface_factor is missing: the example value 0.5 is used"));
     EXPECT_EQ(examples.rows, 2);
@@ -501,6 +505,7 @@ TEST(PageTable, MissingColumnsComeFromTheBase)
     base.road.rt_distance_observer = 25.5;
     base.road.rt_surface_factor = 0.25;
     base.road.car_day = 1;
+    base.road.rt_limit = 53;
     const computed based = compute(table, "road", &base);
     ASSERT_EQ(based.state, table_computation::state::done) << based.refusal;
     EXPECT_EQ(based.said.size(), inputs - 2);
@@ -509,6 +514,7 @@ TEST(PageTable, MissingColumnsComeFromTheBase)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].at("rt_distance_observer"), "25.5");
     EXPECT_EQ(rows[0].at("rt_surface_factor"), "0.25");
+    EXPECT_EQ(rows[0].at("rt_limit"), "53.0");
     EXPECT_EQ(rows[0].at("car_day"), "2000");
     EXPECT_EQ(rows[1].at("car_day"), "3000");
     EXPECT_EQ(rows[1].at("rt_road_surface"), "2");

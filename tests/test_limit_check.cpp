@@ -170,12 +170,36 @@ TEST(LimitDistance, MetEverywhereNotMetAndNoLevel)
     EXPECT_EQ(limit_check::distance_to_limit(hole, 0, 15, false).outcome, distance_outcome::at_distance);
 }
 
+// A page's inputs with the check's inputs set.
+wind::inputs wind_checked(wind::inputs in, double limit, int rounding)
+{
+    in.wt_limit = limit;
+    in.wt_rounding = rounding;
+    return in;
+}
+
+industrial::inputs industry_checked(industrial::inputs in, double limit, int rounding)
+{
+    in.in_limit = limit;
+    in.in_rounding = rounding;
+    return in;
+}
+
+rail::inputs railway_checked(rail::inputs in, double limit, int rounding, double night, int check_night)
+{
+    in.sp_limit = limit;
+    in.sp_rounding = rounding;
+    in.sp_limit_night = night;
+    in.sp_check_night = check_night;
+    return in;
+}
+
 TEST(WindLimitCheck, ReferenceFiguresOfSectionOne)
 {
     wind::inputs in;
     in.wt_soundpower_1 = 105;
     // Lden 47 where 20 lg d + 0.005 d = 105 - 11 + 4.7 - 47 = 51.7.
-    const auto found = wind::check_limit(in, {47, 0}).section_1.distance;
+    const auto found = wind::check_limit(wind_checked(in, 47, 0)).section_1.distance;
     const auto lden = [&](double d) { return wind::section_lden_at(in, 1, d); };
     expect_crossing_at(lden, 0, 47, false, found);
     EXPECT_NEAR(found.distance, 319.9, 0.1);
@@ -194,11 +218,11 @@ TEST(WindLimitCheck, ReferenceFiguresOfSectionOne)
     for (const auto& c : cases) {
         in.wt_soundpower_1 = c.soundpower;
         EXPECT_EQ(two_decimals(wind::compute(in).wt_lden_1), c.shown);
-        const auto rounded = wind::check_limit(in, {47, 1}).section_1.at_observer;
+        const auto rounded = wind::check_limit(wind_checked(in, 47, 1)).section_1.at_observer;
         EXPECT_EQ(rounded.assessed, c.assessed_rounded);
         EXPECT_EQ(rounded.margin, c.assessed_rounded - 47);
         EXPECT_EQ(rounded.outcome, c.rounded);
-        const auto unrounded = wind::check_limit(in, {47, 0}).section_1.at_observer;
+        const auto unrounded = wind::check_limit(wind_checked(in, 47, 0)).section_1.at_observer;
         EXPECT_EQ(unrounded.assessed, wind::compute(in).wt_lden_1);
         EXPECT_EQ(unrounded.outcome, c.unrounded);
     }
@@ -218,7 +242,7 @@ TEST(WindLimitCheck, EachSectionAtItsOwnDistance)
     }
     EXPECT_TRUE(std::isnan(wind::section_lden_at(in, 2, 400)));
 
-    const auto checked = wind::check_limit(in, {47, 1});
+    const auto checked = wind::check_limit(wind_checked(in, 47, 1));
     EXPECT_EQ(checked.section_3.at_observer.assessed, 48); // 47.67
     EXPECT_EQ(checked.section_3.at_observer.outcome, verdict::exceeds);
     EXPECT_EQ(checked.section_4.at_observer.assessed, 45); // 45.23
@@ -234,9 +258,9 @@ TEST(WindLimitCheck, EachSectionAtItsOwnDistance)
 
     // Very quiet and very loud turbines.
     in.wt_soundpower_1 = 20;
-    EXPECT_EQ(wind::check_limit(in, {47, 1}).section_1.distance.outcome, distance_outcome::met_everywhere);
+    EXPECT_EQ(wind::check_limit(wind_checked(in, 47, 1)).section_1.distance.outcome, distance_outcome::met_everywhere);
     in.wt_soundpower_1 = 200;
-    EXPECT_EQ(wind::check_limit(in, {47, 1}).section_1.distance.outcome, distance_outcome::not_met);
+    EXPECT_EQ(wind::check_limit(wind_checked(in, 47, 1)).section_1.distance.outcome, distance_outcome::not_met);
 }
 
 TEST(IndustryLimitCheck, LevelAtTheObserverAndDistance)
@@ -245,14 +269,14 @@ TEST(IndustryLimitCheck, LevelAtTheObserverAndDistance)
     EXPECT_EQ(industrial::observer_level_at(in, in.in_distance), industrial::compute(in).industry_output);
     EXPECT_EQ(industrial::observer_level_at(in, 250), industrial::level_at(in, 250));
 
-    const auto checked = industrial::check_limit(in, {50, 1});
+    const auto checked = industrial::check_limit(industry_checked(in, 50, 1));
     EXPECT_EQ(checked.level.at_observer.assessed, 33); // 32.61
     EXPECT_EQ(checked.level.at_observer.margin, -17);
     expect_crossing_at([&](double d) { return industrial::observer_level_at(in, d); }, 0, 50, true,
                        checked.level.distance);
 
     in.in_soundpower = 4; // stone crushing plant, 105 dB(A)
-    const auto loud = industrial::check_limit(in, {50, 1});
+    const auto loud = industrial::check_limit(industry_checked(in, 50, 1));
     EXPECT_EQ(loud.level.at_observer.outcome, verdict::exceeds);
     EXPECT_GT(loud.level.distance.distance, in.in_distance);
 }
@@ -265,14 +289,14 @@ TEST(RailwayLimitCheck, LdenAndNightAgainstTheirLimits)
     EXPECT_EQ(here.lden, shown.sp_lden_dba);
     EXPECT_EQ(here.night, shown.sp_night_dba);
 
-    const auto lden_only = rail::check_limit(in, {55, 1, 50, 0});
+    const auto lden_only = rail::check_limit(railway_checked(in, 55, 1, 50, 0));
     EXPECT_FALSE(lden_only.night.has_value());
     EXPECT_EQ(lden_only.lden.at_observer.assessed, 66); // 66.37
     EXPECT_EQ(lden_only.lden.at_observer.margin, 11);
     expect_crossing_at([&](double d) { return rail::observer_levels_at(in, d).lden; }, 0, 55, true,
                        lden_only.lden.distance);
 
-    const auto both = rail::check_limit(in, {55, 1, 50, 1});
+    const auto both = rail::check_limit(railway_checked(in, 55, 1, 50, 1));
     ASSERT_TRUE(both.night.has_value());
     EXPECT_EQ(both.night->at_observer.assessed, 58); // 58.44
     EXPECT_EQ(both.night->at_observer.margin, 8);
@@ -299,10 +323,9 @@ TEST_F(RoadLimitCheck, GuideExampleAgainstItsBackgroundDistance)
     EXPECT_EQ(here.lden, shown.rt_total_etmaal);
     EXPECT_EQ(here.night, shown.rt_total_night);
 
-    road_noise::limit_check_inputs check;
-    check.rt_limit = 45;
-    check.rt_rounding = 0;
-    const auto checked = road_noise::check_limit(in, kept, check);
+    in.rt_limit = 45;
+    in.rt_rounding = 0;
+    const auto checked = road_noise::check_limit(in, kept);
     EXPECT_NEAR(checked.lden.distance.distance, 436.7, 0.01 * 436.7);
     EXPECT_NEAR(checked.lden.distance.distance, shown.rt_back_distance, 0.01 * shown.rt_back_distance);
     expect_crossing_at(lden(), 0, 45, false, checked.lden.distance);
@@ -311,11 +334,11 @@ TEST_F(RoadLimitCheck, GuideExampleAgainstItsBackgroundDistance)
 
 TEST_F(RoadLimitCheck, DeductionComesOffBeforeTheLimit)
 {
-    road_noise::limit_check_inputs check; // 48 dB, rounding on
+    road_noise::inputs check = in; // 48 dB, rounding on
     check.rt_deduction = 5;
     check.rt_check_night = 1;
     check.rt_limit_night = 40;
-    const auto deducted = road_noise::check_limit(in, kept, check);
+    const auto deducted = road_noise::check_limit(check, kept);
     EXPECT_EQ(deducted.lden.at_observer.assessed, 55); // 59.51 - 5
     EXPECT_EQ(deducted.lden.at_observer.margin, 7);
     ASSERT_TRUE(deducted.night.has_value());
@@ -323,9 +346,9 @@ TEST_F(RoadLimitCheck, DeductionComesOffBeforeTheLimit)
     EXPECT_EQ(deducted.night->at_observer.margin, 5);
 
     // 5 dB off against 48 is the same distance as nothing off against 53.
-    road_noise::limit_check_inputs plain;
+    road_noise::inputs plain = in;
     plain.rt_limit = 53;
-    const auto same = road_noise::check_limit(in, kept, plain);
+    const auto same = road_noise::check_limit(plain, kept);
     EXPECT_NEAR(same.lden.distance.distance, deducted.lden.distance.distance, limit_check::distance_resolution);
     expect_crossing_at(lden(), 5, 48, true, deducted.lden.distance);
 }
@@ -344,10 +367,9 @@ TEST_F(RoadLimitCheck, OutermostCrossingWhereReflectionsRaiseTheLevelFartherOut)
     ASSERT_LT(level(24.9), limit);
     ASSERT_GT(level(25), limit);
 
-    road_noise::limit_check_inputs check;
-    check.rt_limit = limit;
-    check.rt_rounding = 0;
-    const auto checked = road_noise::check_limit(in, kept, check);
+    in.rt_limit = limit;
+    in.rt_rounding = 0;
+    const auto checked = road_noise::check_limit(in, kept);
     expect_crossing_at(level, 0, limit, false, checked.lden.distance);
     EXPECT_GT(checked.lden.distance.distance, 25);
 }

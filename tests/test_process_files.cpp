@@ -111,9 +111,23 @@ TEST_P(ResultsAndWindow, AgreeOnEveryTextAndColour)
     const run_result shown = run_program(dir, {{"NC_PROBE_PRINT", ids}}, 60, {file});
     ASSERT_EQ(shown.exit_status, 0) << shown.err;
     ASSERT_NE(shown.out.find("shown\n"), std::string::npos);
-    for (const auto& [id, value] : expected)
-        EXPECT_NE(shown.out.find("\n" + id + "=" + value + "\n"), std::string::npos)
+    for (const auto& [id, value] : expected) {
+        // The window writes out what the table gives as a word or leaves
+        // empty: "exceeds by N dB" for "exceeds", a dash for a check that
+        // is off.
+        const bool check_figure = id.find("_verdict") != std::string::npos ||
+                                  id.find("_assessed") != std::string::npos ||
+                                  id.find("_margin") != std::string::npos ||
+                                  id.find("_distance_limit") != std::string::npos;
+        std::string window_text = value;
+        if (check_figure && value.empty())
+            window_text = "\u2014";
+        else if (check_figure && value == "exceeds")
+            window_text = "exceeds by ";
+        const bool whole_line = window_text != "exceeds by ";
+        EXPECT_NE(shown.out.find("\n" + id + "=" + window_text + (whole_line ? "\n" : "")), std::string::npos)
             << id << " is " << value << " in the table";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,6 +208,44 @@ TEST(CommandLine, AFileThatCannotBeUsedOpensTheExample)
 } // namespace
 
 namespace {
+
+// The check against a limit in the table of results, run as a process: a
+// distance as its number in m or as its text, a verdict as its word, in the
+// C locale; the figures of a check that is off empty.
+TEST(ResultsOfTheCheck, NumbersWordsAndTexts)
+{
+    const std::string dir = program_folder();
+    const struct {
+        const char* name;
+        const char* wind;
+        std::map<std::string, std::string> rows;
+    } cases[] = {
+        {"unrounded", "wt_soundpower_1=105\nwt_rounding=0\nwt_limit=47\n",
+         {{"wt_assessed_1", "42.2"}, {"wt_margin_1", "-4.8"}, {"wt_verdict_1", "meets"},
+          {"wt_distance_limit_1", "319.9"}}},
+        {"exceeded", "wt_soundpower_1=108\nwt_distance_1=400\nwt_limit=47\n",
+         {{"wt_assessed_1", "48"}, {"wt_margin_1", "+1"}, {"wt_verdict_1", "exceeds"}}},
+        {"quiet", "wt_soundpower_1=20\nwt_limit=47\n", {{"wt_distance_limit_1", "met at every distance"}}},
+        {"loud", "wt_soundpower_1=200\nwt_limit=47\n", {{"wt_distance_limit_1", "not met within 10 km"}}},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string(c.name) + ".noisecalc";
+        write_file(dir + "/" + file, std::string("[noisecalc]\nversion=2\n[wind]\n") + c.wind);
+        const run_result printed =
+            run_program(dir, {{"DISPLAY", ""}, {"GTK_MODULES", ""}, {"LC_ALL", "nl_NL.UTF-8"}, {"LANGUAGE", "en"}},
+                        60, {"--results", file});
+        // The file gives a few keys only: the others are said, with the
+        // status of values not used as written.
+        EXPECT_EQ(printed.exit_status, 2) << printed.err;
+        const auto values = values_by_id(printed.out, file);
+        for (const auto& [id, value] : c.rows) {
+            ASSERT_EQ(values.count(id), 1u) << c.name << ": " << id;
+            EXPECT_EQ(values.at(id), value) << c.name << ": " << id;
+        }
+        EXPECT_EQ(values.at("sp_verdict_night"), "") << c.name;
+        EXPECT_EQ(values.at("sp_distance_limit_night"), "") << c.name;
+    }
+}
 
 // A fresh folder of the test's own, removed with all it holds at its end.
 struct own_folder {

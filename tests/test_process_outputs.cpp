@@ -264,7 +264,7 @@ for a, b in zip(c[1:], nl[1:]):
     value = a[4]
     if a[6]:
         int(a[6]); assert b[6] == a[6] and value, a
-    elif value.startswith('#') or value == '' or value.startswith("'") or a[5] == '' and not value[0].isdigit() and value not in ('nan', 'inf', '-inf'):
+    elif value.startswith('#') or value == '' or value.startswith("'") or (a[5] == '' or '_distance_limit' in a[2]) and not value[0].isdigit() and value not in ('nan', 'inf', '-inf'):
         continue
     else:
         assert value != '-nan' and not value.endswith('%'), a

@@ -129,8 +129,12 @@ TEST_F(Table, TheGuidesRoadInEitherDialect)
     EXPECT_EQ(rows[0].at("rt_total_etmaal"), "59.5");
     EXPECT_EQ(rows[0].at("rt_total_night"), "49.6");
     EXPECT_EQ(rows[0].at("rt_back_distance"), "436.7");
-    // The header: the name, every input, then the results.
-    EXPECT_EQ(output.rfind(road_keys + ",rt_emission_day,", 0), 0u) << output;
+    // The header: the name, every input (those of the check against a limit,
+    // which the table leaves out, where the page reads them), then the
+    // results.
+    std::string inputs = road_keys;
+    inputs.insert(inputs.find(",screen_height"), ",rt_limit,rt_check_night,rt_limit_night,rt_deduction,rt_rounding");
+    EXPECT_EQ(output.rfind(inputs + ",intersection_C,", 0), 0u) << output;
 
     // Standard output, the default, gets the same.
     const run_result to_standard_output = run({"--table", "roads.csv", "--page", "road"});

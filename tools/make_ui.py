@@ -24,7 +24,7 @@ TEXT_DOMAIN = "noisecalc"
 FIELDS_OUT = os.path.join(HERE, "..", "src", "core", "fields.inc")
 # The window's opening size: the widest page without scrolling, within a
 # 1280 x 800 screen with its panels and the window's frame.
-DEFAULT_SIZE = (1100, 720)
+DEFAULT_SIZE = (1240, 730)
 
 # Tab title, page maker, name of the page's list in src/core/fields.inc.
 PAGES = [

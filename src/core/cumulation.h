@@ -8,7 +8,7 @@
 #include <array>
 
 // The page's results: NUMBER(id, format).
-#define CUMULATION_RESULTS(NUMBER, KEPT, SWATCH, TEXT)                         \
+#define CUMULATION_RESULTS(NUMBER, KEPT, SWATCH, TEXT, CHECK)                         \
     NUMBER(cum_annoyed_rt, "%.1f") NUMBER(cum_annoyed_tn, "%.1f")              \
     NUMBER(cum_annoyed_an, "%.1f") NUMBER(cum_annoyed_in, "%.1f")              \
     NUMBER(cum_annoyed_imp, "%.1f") NUMBER(cum_annoyed_wt, "%.1f")             \

@@ -3,6 +3,8 @@
 // user's locale (the window) or in the C locale (files and CSV).
 #pragma once
 
+#include "core/limit_check.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -31,8 +33,10 @@ inline std::string nc_format_for(bool c_locale, const char* format, double value
 //   as it was;
 // - swatch: a colour "#RRGGBB", or empty when the page leaves the colour
 //   as it was;
-// - text: a fixed text.
-enum class result_kind { number, kept_number, swatch, text };
+// - text: a fixed text;
+// - check: a figure of the check against a limit, a number or a text (see
+//   limit_check::figure_text).
+enum class result_kind { number, kept_number, swatch, text, check };
 
 // One result of a page as its results list describes it.
 template <class Results> struct result_format {
@@ -43,19 +47,23 @@ template <class Results> struct result_format {
     // (c_locale false) or in the C locale; nothing when the shown text or
     // colour is left as it was.
     std::optional<std::string> (*shown)(const Results& results, bool c_locale);
-    // A number's value; nothing for a kept number not computed, a swatch
-    // and a text.
+    // A number's value; nothing for a kept number not computed, a swatch,
+    // a text and a figure of the check.
     std::optional<double> (*number)(const Results& results);
+    // A figure of the check against a limit; null for the others.
+    const limit_check::figure* (*check)(const Results& results) = nullptr;
 };
 
 // Expansions of a page's results list,
-//   PAGE_RESULTS(NUMBER, KEPT, SWATCH, TEXT)
-// with NUMBER(id, format), KEPT(id, format), SWATCH(id) and TEXT(id), into
+//   PAGE_RESULTS(NUMBER, KEPT, SWATCH, TEXT, CHECK)
+// with NUMBER(id, format), KEPT(id, format), SWATCH(id), TEXT(id) and
+// CHECK(id), into
 // the members of the page's `results` struct and, within the page's
 // namespace, into its table of formats.
 #define NC_RESULT_MEMBER_NUMBER(id, format) double id = 0;
 #define NC_RESULT_MEMBER_KEPT(id, format) std::optional<double> id;
 #define NC_RESULT_MEMBER_STRING(id) std::string id;
+#define NC_RESULT_MEMBER_CHECK(id) limit_check::figure id;
 
 #define NC_RESULT_FORMAT_NUMBER(id, format)                                    \
     {#id, format, result_kind::number,                                         \
@@ -83,12 +91,25 @@ template <class Results> struct result_format {
     {#id, nullptr, result_kind::text,                                          \
      [](const results& r, bool) -> std::optional<std::string> { return r.id; }, \
      [](const results&) -> std::optional<double> { return std::nullopt; }},
+#define NC_RESULT_FORMAT_CHECK(id)                                             \
+    {#id, nullptr, result_kind::check,                                         \
+     [](const results& r, bool c_locale) -> std::optional<std::string> {       \
+         return limit_check::figure_text(r.id, c_locale);                      \
+     },                                                                        \
+     [](const results&) -> std::optional<double> { return std::nullopt; },     \
+     [](const results& r) -> const limit_check::figure* { return &r.id; }},
+
+// The four results of a check against a limit, CHECK(id) each, by the
+// page's prefix and the suffix of the level checked (which may be empty).
+#define NC_LIMIT_CHECK_RESULTS(CHECK, prefix, suffix)                          \
+    CHECK(prefix##_assessed##suffix) CHECK(prefix##_margin##suffix)            \
+    CHECK(prefix##_verdict##suffix) CHECK(prefix##_distance_limit##suffix)
 
 // The members and the table of a results list.
 #define NC_RESULT_MEMBERS(LIST)                                                \
     LIST(NC_RESULT_MEMBER_NUMBER, NC_RESULT_MEMBER_KEPT,                       \
-         NC_RESULT_MEMBER_STRING, NC_RESULT_MEMBER_STRING)
+         NC_RESULT_MEMBER_STRING, NC_RESULT_MEMBER_STRING, NC_RESULT_MEMBER_CHECK)
 #define NC_RESULT_FORMATS(LIST)                                                \
     inline const result_format<results> result_formats[] = {                   \
         LIST(NC_RESULT_FORMAT_NUMBER, NC_RESULT_FORMAT_KEPT,                   \
-             NC_RESULT_FORMAT_SWATCH, NC_RESULT_FORMAT_TEXT)};
+             NC_RESULT_FORMAT_SWATCH, NC_RESULT_FORMAT_TEXT, NC_RESULT_FORMAT_CHECK)};

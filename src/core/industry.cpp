@@ -1,6 +1,7 @@
 #include "core/industry.h"
 
 #include "core/common.h"
+#include "core/limit_check_pages.h"
 
 #include <cmath>
 
@@ -102,13 +103,21 @@ double level_at(const inputs& in, double distance)
     return level(source);
 }
 
-results compute(const inputs& in)
+results compute_level(const inputs& in)
 {
     results out;
     const level_inputs source = level_inputs_of(in);
     out.industry_output = level(source);
     if (is_preset(in.in_soundpower))
         out.in_soundpower_other = source.soundpower;
+    return out;
+}
+
+results compute(const inputs& in)
+{
+    results out = compute_level(in);
+    limit_check::put_figures(check_limit(in).level, in.in_rounding != 0, out.in_assessed, out.in_margin,
+                             out.in_verdict, out.in_distance_limit);
     return out;
 }
 

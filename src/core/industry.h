@@ -7,8 +7,10 @@
 
 #include <optional>
 
-// The page's results: NUMBER(id, format).
-#define INDUSTRY_RESULTS(NUMBER, KEPT, SWATCH, TEXT) NUMBER(industry_output, "%.2f")
+// The page's results: NUMBER(id, format), and CHECK(id) for the check of
+// the level against in_limit.
+#define INDUSTRY_RESULTS(NUMBER, KEPT, SWATCH, TEXT, CHECK)                    \
+    NUMBER(industry_output, "%.2f") NC_LIMIT_CHECK_RESULTS(CHECK, in, )
 
 // Rows of in_soundpower: 23 presets and the free-entry row.
 constexpr int industry_soundpower_rows = 24;
@@ -70,7 +72,10 @@ struct results {
 NC_RESULT_FORMATS(INDUSTRY_RESULTS)
 NC_PAGE_FIELDS(INDUSTRY_FIELDS)
 
+// The level at the observer and its check against in_limit.
 results compute(const inputs& in);
+// The same without the check.
+results compute_level(const inputs& in);
 
 // What the level at the observer depends on, from the page's inputs.
 level_inputs level_inputs_of(const inputs& in);

@@ -1,6 +1,11 @@
 #include "core/limit_check.h"
 
+#include "core/common.h"
+#include "core/format.h"
+
 #include <cmath>
+
+#include "core/translation.h"
 
 namespace limit_check {
 
@@ -99,6 +104,66 @@ outcome check(const std::function<double(double)>& level, double observer_distan
 {
     return {assess(level(observer_distance), deduction, limit, rounding),
             distance_to_limit(level, deduction, limit, rounding)};
+}
+
+bool figure::operator==(const figure& other) const
+{
+    return what == other.what && nc_same_bits(value, other.value) && whole == other.whole &&
+           outcome == other.outcome && distance.outcome == other.distance.outcome &&
+           nc_same_bits(distance.distance, other.distance.distance);
+}
+
+figures figures_of(const outcome& checked, bool rounding)
+{
+    figures out;
+    const assessment& at = checked.at_observer;
+    out.assessed = {figure::kind::level, at.assessed, rounding, at.outcome, checked.distance};
+    out.margin = {figure::kind::margin, at.margin, rounding, at.outcome, checked.distance};
+    out.verdict = {figure::kind::verdict, at.margin, rounding, at.outcome, checked.distance};
+    out.distance = {figure::kind::distance, checked.distance.distance, rounding, at.outcome, checked.distance};
+    return out;
+}
+
+void put_figures(const outcome& checked, bool rounding, figure& assessed, figure& margin, figure& verdict,
+                 figure& distance)
+{
+    const figures out = figures_of(checked, rounding);
+    assessed = out.assessed;
+    margin = out.margin;
+    verdict = out.verdict;
+    distance = out.distance;
+}
+
+std::string figure_text(const figure& shown, bool c_locale)
+{
+    const char* const nothing = c_locale ? "" : "\u2014";
+    const char* const decibels = shown.whole ? "%.0f" : "%.1f";
+    switch (shown.what) {
+    case figure::kind::none:
+        return nothing;
+    case figure::kind::level:
+        return nc_format_for(c_locale, decibels, shown.value);
+    case figure::kind::margin:
+        return nc_format_for(c_locale, shown.whole ? "%+.0f" : "%+.1f", shown.value);
+    case figure::kind::verdict:
+        if (c_locale || shown.outcome == verdict::no_verdict)
+            return shown.outcome == verdict::no_verdict ? nothing : verdict_word(shown.outcome);
+        if (shown.outcome == verdict::meets)
+            return _("meets");
+        return format_text(_("exceeds by %s dB"), nc_format(decibels, shown.value));
+    case figure::kind::distance:
+        switch (shown.distance.outcome) {
+        case distance_outcome::at_distance:
+            return nc_format_for(c_locale, "%.1f", shown.distance.distance);
+        case distance_outcome::met_everywhere:
+            return _("met at every distance");
+        case distance_outcome::not_met:
+            return _("not met within 10 km");
+        case distance_outcome::no_level:
+            return nothing;
+        }
+    }
+    return nothing;
 }
 
 } // namespace limit_check

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <limits>
+#include <string>
 
 namespace limit_check {
 
@@ -78,5 +80,40 @@ struct outcome {
 // given.
 outcome check(const std::function<double(double)>& level, double observer_distance,
               double deduction, double limit, bool rounding);
+
+// One figure of a check as a page shows it: the assessed level, the margin,
+// the verdict or the distance at which the limit is met, or nothing for a
+// check that is off (the night check unticked).
+struct figure {
+    enum class kind { none, level, margin, verdict, distance };
+    kind what = kind::none;
+    // The level or the margin; for the verdict, the margin it exceeds by.
+    double value = std::numeric_limits<double>::quiet_NaN();
+    // Whole decibels (rounding on), or one decimal.
+    bool whole = true;
+    verdict outcome = verdict::no_verdict;
+    limit_distance distance{distance_outcome::no_level};
+
+    bool operator==(const figure& other) const;
+    bool operator!=(const figure& other) const { return !(*this == other); }
+};
+
+// The four figures of an outcome, with rounding on or off.
+struct figures {
+    figure assessed, margin, verdict, distance;
+};
+figures figures_of(const outcome& checked, bool rounding);
+// The same into the four results of a page.
+void put_figures(const outcome& checked, bool rounding, figure& assessed, figure& margin, figure& verdict,
+                 figure& distance);
+
+// A figure as text. In the window (c_locale false): a level or margin in
+// the user's locale (the margin with its sign), "meets" or "exceeds by N dB"
+// in the user's language, a distance in metres or "met at every distance" /
+// "not met within 10 km"; a dash for a check that is off or has no level.
+// In files and tables (c_locale true): numbers in the C locale, the verdict
+// as its word ("meets", "exceeds"), the distance as its number or its text
+// as the window shows it; empty for a check that is off or has no level.
+std::string figure_text(const figure& shown, bool c_locale);
 
 } // namespace limit_check

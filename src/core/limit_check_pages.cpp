@@ -35,10 +35,10 @@ double results::*section_lden(int section)
     }
 }
 
-limit_check::outcome check_section(const inputs& in, int section, const limit_check_inputs& check)
+limit_check::outcome check_section(const inputs& in, int section)
 {
     return limit_check::check([&in, section](double d) { return section_lden_at(in, section, d); },
-                              in.*section_distance(section), 0, check.wt_limit, check.wt_rounding != 0);
+                              in.*section_distance(section), 0, in.wt_limit, in.wt_rounding != 0);
 }
 
 } // namespace
@@ -50,12 +50,12 @@ double section_lden_at(const inputs& in, int section, double distance)
         return std::numeric_limits<double>::quiet_NaN();
     inputs moved = in;
     moved.*field = distance;
-    return compute(moved).*section_lden(section);
+    return compute_levels(moved).*section_lden(section);
 }
 
-limit_check_results check_limit(const inputs& in, const limit_check_inputs& check)
+limit_check_results check_limit(const inputs& in)
 {
-    return {check_section(in, 1, check), check_section(in, 3, check), check_section(in, 4, check)};
+    return {check_section(in, 1), check_section(in, 3), check_section(in, 4)};
 }
 
 } // namespace wind
@@ -64,15 +64,13 @@ namespace industrial {
 
 double observer_level_at(const inputs& in, double distance)
 {
-    inputs moved = in;
-    moved.in_distance = distance;
-    return compute(moved).industry_output;
+    return level_at(in, distance);
 }
 
-limit_check_results check_limit(const inputs& in, const limit_check_inputs& check)
+limit_check_results check_limit(const inputs& in)
 {
     return {limit_check::check([&in](double d) { return observer_level_at(in, d); }, in.in_distance, 0,
-                               check.in_limit, check.in_rounding != 0)};
+                               in.in_limit, in.in_rounding != 0)};
 }
 
 } // namespace industrial
@@ -83,19 +81,28 @@ observer_levels observer_levels_at(const inputs& in, double distance)
 {
     inputs moved = in;
     moved.sp_dist_obs = distance;
-    const results out = compute(moved);
+    const results out = compute_levels(moved);
     return {out.sp_lden_dba, out.sp_night_dba};
 }
 
-limit_check_results check_limit(const inputs& in, const limit_check_inputs& check)
+// The emission does not depend on the distance; the levels at a distance
+// are the emission plus the path to it, as at the observer.
+observer_levels observer_levels_at(const inputs& in, const results& levels, double distance)
 {
-    const bool rounding = check.sp_rounding != 0;
+    return {lden_at(in, levels, distance), night_at(in, levels, distance)};
+}
+
+limit_check_results check_limit(const inputs& in) { return check_limit(in, compute_levels(in)); }
+
+limit_check_results check_limit(const inputs& in, const results& levels)
+{
+    const bool rounding = in.sp_rounding != 0;
     limit_check_results out;
-    out.lden = limit_check::check([&in](double d) { return observer_levels_at(in, d).lden; }, in.sp_dist_obs, 0,
-                                  check.sp_limit, rounding);
-    if (check.sp_check_night != 0)
-        out.night = limit_check::check([&in](double d) { return observer_levels_at(in, d).night; },
-                                       in.sp_dist_obs, 0, check.sp_limit_night, rounding);
+    out.lden = limit_check::check([&](double d) { return observer_levels_at(in, levels, d).lden; },
+                                  in.sp_dist_obs, 0, in.sp_limit, rounding);
+    if (in.sp_check_night != 0)
+        out.night = limit_check::check([&](double d) { return observer_levels_at(in, levels, d).night; },
+                                       in.sp_dist_obs, 0, in.sp_limit_night, rounding);
     return out;
 }
 
@@ -111,16 +118,15 @@ received_levels observer_levels_at(const inputs& in, const memory& kept, double 
     return received_at(moved, compute_emission(moved, carried), distance);
 }
 
-limit_check_results check_limit(const inputs& in, const memory& kept, const limit_check_inputs& check)
+limit_check_results check_limit(const inputs& in, const memory& kept)
 {
-    const bool rounding = check.rt_rounding != 0;
+    const bool rounding = in.rt_rounding != 0;
     limit_check_results out;
     out.lden = limit_check::check([&](double d) { return observer_levels_at(in, kept, d).lden; },
-                                  in.rt_distance_observer, check.rt_deduction, check.rt_limit, rounding);
-    if (check.rt_check_night != 0)
+                                  in.rt_distance_observer, in.rt_deduction, in.rt_limit, rounding);
+    if (in.rt_check_night != 0)
         out.night = limit_check::check([&](double d) { return observer_levels_at(in, kept, d).night; },
-                                       in.rt_distance_observer, check.rt_deduction, check.rt_limit_night,
-                                       rounding);
+                                       in.rt_distance_observer, in.rt_deduction, in.rt_limit_night, rounding);
     return out;
 }
 

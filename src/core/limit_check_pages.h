@@ -3,8 +3,8 @@
 // formulas with every other input as given, and the check's inputs and
 // results.
 //
-// The inputs and results below carry the names of the page's fields, as
-// files, the window and --results know them:
+// The check's inputs are fields of the page's inputs, and its figures
+// results of the page's computation, by these names:
 //   wind turbine, inputs wt_limit, wt_rounding (0/1); per section 1, 3 and 4,
 //     against wt_limit, the results wt_assessed_<n>, wt_margin_<n>,
 //     wt_verdict_<n>, wt_distance_limit_<n>;
@@ -39,61 +39,49 @@ constexpr int observer_sections[] = {1, 3, 4};
 // any other section.
 double section_lden_at(const inputs& in, int section, double distance);
 
-struct limit_check_inputs {
-    double wt_limit = 47;
-    int wt_rounding = 1;
-};
-
 struct limit_check_results {
     limit_check::outcome section_1, section_3, section_4;
 };
 
-limit_check_results check_limit(const inputs& in, const limit_check_inputs& check);
+limit_check_results check_limit(const inputs& in);
 
 } // namespace wind
 
 namespace industrial {
 
 // The level at the observer at a distance: the page's inputs with
-// in_distance set to it, through the page's computation.
+// in_distance set to it, through the page's formulas.
 double observer_level_at(const inputs& in, double distance);
-
-struct limit_check_inputs {
-    double in_limit = 50;
-    int in_rounding = 1;
-};
 
 struct limit_check_results {
     limit_check::outcome level;
 };
 
-limit_check_results check_limit(const inputs& in, const limit_check_inputs& check);
+limit_check_results check_limit(const inputs& in);
 
 } // namespace industrial
 
 namespace rail {
 
 // The Lden and the night level at a distance from the track: the page's
-// inputs with sp_dist_obs set to it, through the page's computation.
+// inputs with sp_dist_obs set to it, through the page's formulas.
 struct observer_levels {
     double lden;
     double night;
 };
 observer_levels observer_levels_at(const inputs& in, double distance);
-
-struct limit_check_inputs {
-    double sp_limit = 55;
-    int sp_rounding = 1;
-    double sp_limit_night = 40;
-    int sp_check_night = 0;
-};
+// The same for the emission of `levels`, the page's levels computed from
+// the same inputs: the search's many distances need it once.
+observer_levels observer_levels_at(const inputs& in, const results& levels, double distance);
 
 struct limit_check_results {
     limit_check::outcome lden;
     std::optional<limit_check::outcome> night; // with sp_check_night only
 };
 
-limit_check_results check_limit(const inputs& in, const limit_check_inputs& check);
+limit_check_results check_limit(const inputs& in);
+// The same with the page's levels computed already.
+limit_check_results check_limit(const inputs& in, const results& levels);
 
 } // namespace rail
 
@@ -105,20 +93,12 @@ namespace road_noise {
 // and transfer, with a copy of what the page carries over.
 received_levels observer_levels_at(const inputs& in, const memory& kept, double distance);
 
-struct limit_check_inputs {
-    double rt_limit = 48;
-    int rt_rounding = 1;
-    double rt_limit_night = 40;
-    int rt_check_night = 0;
-    double rt_deduction = 0;
-};
-
 struct limit_check_results {
     limit_check::outcome lden;
     std::optional<limit_check::outcome> night; // with rt_check_night only
 };
 
 // `kept` is the page's memory after its computation.
-limit_check_results check_limit(const inputs& in, const memory& kept, const limit_check_inputs& check);
+limit_check_results check_limit(const inputs& in, const memory& kept);
 
 } // namespace road_noise

@@ -1,5 +1,7 @@
 #include "core/railway.h"
 
+#include "core/limit_check_pages.h"
+
 #include "core/common.h"
 
 #include <cmath>
@@ -143,7 +145,7 @@ double path_at(const inputs& in, double distance)
 
 } // namespace
 
-results compute(const inputs& in)
+results compute_levels(const inputs& in)
 {
     // By category from index 1, as the formulas take them.
     double traffic[periods + 1][categories + 1] = {};
@@ -189,6 +191,19 @@ double lden_at(const inputs& in, const results& out, double distance)
 double night_at(const inputs& in, const results& out, double distance)
 {
     return out.sp_e_night + path_at(in, distance);
+}
+
+results compute(const inputs& in)
+{
+    results out = compute_levels(in);
+    const bool rounding = in.sp_rounding != 0;
+    const limit_check_results checked = check_limit(in, out);
+    limit_check::put_figures(checked.lden, rounding, out.sp_assessed, out.sp_margin, out.sp_verdict,
+                             out.sp_distance_limit);
+    if (checked.night)
+        limit_check::put_figures(*checked.night, rounding, out.sp_assessed_night, out.sp_margin_night,
+                                 out.sp_verdict_night, out.sp_distance_limit_night);
+    return out;
 }
 
 } // namespace rail

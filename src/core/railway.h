@@ -8,13 +8,15 @@
 #include <string>
 
 // The page's results: NUMBER(id, format) and SWATCH(id), each swatch behind
-// the result of the same place.
-#define RAILWAY_RESULTS(NUMBER, KEPT, SWATCH, TEXT)                            \
+// the result of the same place, and CHECK(id) for the check of the Lden and
+// (when sp_check_night is on) the Lnight against their limits.
+#define RAILWAY_RESULTS(NUMBER, KEPT, SWATCH, TEXT, CHECK)                            \
     NUMBER(sp_e_day, "%.1f") NUMBER(sp_e_evening, "%.1f")                      \
     NUMBER(sp_e_night, "%.1f") NUMBER(sp_e_etmaal, "%.1f")                     \
     NUMBER(sp_night_dba, "%.1f") NUMBER(sp_lden_dba, "%.1f")                   \
     SWATCH(eventbox12) SWATCH(eventbox13) SWATCH(eventbox14)                   \
-    SWATCH(eventbox15) SWATCH(eventbox16) SWATCH(eventbox17)
+    SWATCH(eventbox15) SWATCH(eventbox16) SWATCH(eventbox17)                   \
+    NC_LIMIT_CHECK_RESULTS(CHECK, sp, ) NC_LIMIT_CHECK_RESULTS(CHECK, sp, _night)
 
 // Rows of sp_rail_type: rail types 1 to 8.
 constexpr int train_rail_type_rows = 8;
@@ -82,7 +84,10 @@ struct results {
 NC_RESULT_FORMATS(RAILWAY_RESULTS)
 NC_PAGE_FIELDS(RAILWAY_FIELDS)
 
+// The levels and their check against the limits.
 results compute(const inputs& in);
+// The same without the check.
+results compute_levels(const inputs& in);
 
 // The levels at any distance from the track, from the page's emission
 // results and its path inputs: the curves of the page's graph, sp_lden_dba

@@ -1,6 +1,7 @@
 #include "core/road.h"
 
 #include "core/common.h"
+#include "core/limit_check_pages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -431,6 +432,14 @@ results compute(const inputs& in, memory& kept)
         screen_estimate(in.rt_height_observer, in.rt_height_road, in.rt_distance_observer, in.screen_height);
     out.rt_back_distance =
         background_given(in.rt_back_lden) ? searched_background_distance(in, e.emission_24h) : far_limit;
+
+    const bool rounding = in.rt_rounding != 0;
+    const limit_check_results checked = check_limit(in, kept);
+    limit_check::put_figures(checked.lden, rounding, out.rt_assessed, out.rt_margin, out.rt_verdict,
+                             out.rt_distance_limit);
+    if (checked.night)
+        limit_check::put_figures(*checked.night, rounding, out.rt_assessed_night, out.rt_margin_night,
+                                 out.rt_verdict_night, out.rt_distance_limit_night);
     return out;
 }
 

@@ -12,8 +12,10 @@
 
 // The page's results: NUMBER(id, format), KEPT(id, format) for a transfer
 // term that is left as shown when the ground factor is refused, SWATCH(id)
-// and TEXT(id) for the fixed mark heading the emission corrections.
-#define ROAD_RESULTS(NUMBER, KEPT, SWATCH, TEXT)                               \
+// TEXT(id) for the fixed mark heading the emission corrections, and
+// CHECK(id) for the check of the Lden and (when rt_check_night is on) the
+// Lnight, less rt_deduction, against their limits.
+#define ROAD_RESULTS(NUMBER, KEPT, SWATCH, TEXT, CHECK)                               \
     NUMBER(road_surface_C, "%.1f") NUMBER(intersection_C, "%.1f")              \
     NUMBER(object_fraction_C, "%.1f") TEXT(height_object_C)                    \
     NUMBER(distance_object_C, "%.1f")                                          \
@@ -25,7 +27,8 @@
     NUMBER(rt_total_C, "%.1f") NUMBER(label_screen_effect, "%.1f")             \
     NUMBER(rt_back_distance, "%.1f")                                           \
     NUMBER(rt_total_night, "%.1f") NUMBER(rt_total_etmaal, "%.1f")             \
-    SWATCH(eventbox10) SWATCH(eventbox11)
+    SWATCH(eventbox10) SWATCH(eventbox11)                                      \
+    NC_LIMIT_CHECK_RESULTS(CHECK, rt, ) NC_LIMIT_CHECK_RESULTS(CHECK, rt, _night)
 
 // Rows of rt_road_surface that carry a surface correction (codes 1 to 4).
 constexpr int road_surface_rows = 4;

@@ -1,6 +1,7 @@
 #include "core/wind.h"
 
 #include "core/common.h"
+#include "core/limit_check_pages.h"
 
 #include <cmath>
 
@@ -35,7 +36,7 @@ double soundpower_from_diameter(double diameter)
     return 10.0 * std::log10(swept_area(diameter)) + 71.0;
 }
 
-results compute(const inputs& in)
+results compute_levels(const inputs& in)
 {
     results out;
     out.wt_laeq_1 = laeq(in.wt_soundpower_1, in.wt_distance_1);
@@ -51,6 +52,20 @@ results compute(const inputs& in)
     out.wt_soundpower_4 = soundpower_from_diameter(in.wt_rotordiameter);
     out.wt_laeq_4 = laeq(out.wt_soundpower_4, in.wt_distance_4);
     out.wt_lden_4 = lden(out.wt_laeq_4);
+    return out;
+}
+
+results compute(const inputs& in)
+{
+    results out = compute_levels(in);
+    const bool rounding = in.wt_rounding != 0;
+    const limit_check_results checked = check_limit(in);
+    limit_check::put_figures(checked.section_1, rounding, out.wt_assessed_1, out.wt_margin_1, out.wt_verdict_1,
+                             out.wt_distance_limit_1);
+    limit_check::put_figures(checked.section_3, rounding, out.wt_assessed_3, out.wt_margin_3, out.wt_verdict_3,
+                             out.wt_distance_limit_3);
+    limit_check::put_figures(checked.section_4, rounding, out.wt_assessed_4, out.wt_margin_4, out.wt_verdict_4,
+                             out.wt_distance_limit_4);
     return out;
 }
 

@@ -12,9 +12,13 @@
     NUMBER(wt_soundpower_3, "%.2f") NUMBER(wt_laeq_3, "%.2f") NUMBER(wt_lden_3, "%.2f")
 #define WIND_RESULTS_4(NUMBER)                                                 \
     NUMBER(wt_soundpower_4, "%.2f") NUMBER(wt_laeq_4, "%.2f") NUMBER(wt_lden_4, "%.2f")
-#define WIND_RESULTS(NUMBER, KEPT, SWATCH, TEXT)                               \
+// The check of sections 1, 3 and 4 against the limit: CHECK(id).
+#define WIND_RESULTS_CHECK(CHECK)                                              \
+    NC_LIMIT_CHECK_RESULTS(CHECK, wt, _1) NC_LIMIT_CHECK_RESULTS(CHECK, wt, _3) \
+    NC_LIMIT_CHECK_RESULTS(CHECK, wt, _4)
+#define WIND_RESULTS(NUMBER, KEPT, SWATCH, TEXT, CHECK)                        \
     WIND_RESULTS_1(NUMBER) WIND_RESULTS_2(NUMBER) WIND_RESULTS_3(NUMBER)       \
-    WIND_RESULTS_4(NUMBER)
+    WIND_RESULTS_4(NUMBER) WIND_RESULTS_CHECK(CHECK)
 
 namespace wind {
 
@@ -46,6 +50,10 @@ NC_RESULT_FORMATS(WIND_RESULTS)
 NC_PAGE_FIELDS(WIND_FIELDS)
 
 // All four sections; each section's results depend on its own inputs only.
+// The check of sections 1, 3 and 4 against wt_limit depends on the
+// section's inputs and the check's.
 results compute(const inputs& in);
+// The same without the check: the levels alone.
+results compute_levels(const inputs& in);
 
 } // namespace wind

@@ -29,6 +29,9 @@ const graph_colour background_colour = graph_colour_of("#2E7D32");
 const graph_colour section_colours[4] = {graph_colour_of("#1F3A93"), graph_colour_of("#7B1FA2"),
                                          graph_colour_of("#B5401A"), graph_colour_of("#2E7D32")};
 const graph_colour industry_colour = graph_colour_of("#8B2E12");
+// The limits of the check, day-evening-night and night.
+const graph_colour limit_colour = graph_colour_of("#202020");
+const graph_colour night_limit_colour = graph_colour_of("#4A148C");
 
 // The format of a page's result, as its results list gives it.
 template <class Results, std::size_t N>
@@ -65,6 +68,36 @@ distance_marker observer_marker(double distance, std::string distance_format, st
     observer.distance_format = std::move(distance_format);
     observer.levels = std::move(levels);
     return observer;
+}
+
+// The limit of a check as a dashed line at the level that the page's curve
+// reaches there (the limit with the deduction, which the curve does not
+// take off), and where the limit is met a point on it with that distance,
+// written as the page writes it.
+struct limit_crossing {
+    std::string name; // may be empty
+    graph_colour colour;
+    const limit_check::figure* found;
+    const char* distance_result;
+};
+
+void add_limit(distance_graph& g, const std::string& line_name, const graph_colour& colour, double level,
+               const std::vector<limit_crossing>& crossings)
+{
+    const int line = static_cast<int>(g.lines.size());
+    g.lines.push_back({line_name, colour, level});
+    for (const limit_crossing& c : crossings) {
+        const limit_check::figure& found = *c.found;
+        if (found.distance.outcome != limit_check::distance_outcome::at_distance)
+            continue;
+        distance_marker crossing;
+        crossing.name = c.name;
+        crossing.colour = c.colour;
+        crossing.distance = found.distance.distance;
+        crossing.on_line = line;
+        crossing.distance_result = c.distance_result;
+        g.markers.push_back(std::move(crossing));
+    }
 }
 
 // Adds the curves of a reference's graph to a page's graph: thinner and
@@ -125,6 +158,11 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
     wanted.distance_format = input_format(wind::fields, "wt_distance_2");
     wanted.on_line = 0;
     g.markers.push_back(std::move(wanted));
+    // Where each section meets the limit: a point in the section's colour.
+    add_limit(g, _("Limit"), limit_colour, in.wt_limit,
+              {{"", section_colours[0], &out.wt_distance_limit_1, "wt_distance_limit_1"},
+               {"", section_colours[2], &out.wt_distance_limit_3, "wt_distance_limit_3"},
+               {"", section_colours[3], &out.wt_distance_limit_4, "wt_distance_limit_4"}});
     return g;
 }
 
@@ -167,7 +205,7 @@ bar_graph cumulation_graph(const cum::inputs&, const cum::results& out)
     return g;
 }
 
-distance_graph industry_graph(const industrial::inputs& in, const industrial::results&)
+distance_graph industry_graph(const industrial::inputs& in, const industrial::results& out)
 {
     distance_graph g;
     g.distance_title = _("Distance to the source (m)");
@@ -179,6 +217,8 @@ distance_graph industry_graph(const industrial::inputs& in, const industrial::re
                         [in](double d) { return industrial::level_at(in, d); }});
     g.markers.push_back(observer_marker(in.in_distance, input_format(industrial::fields, "in_distance"),
                                         {{0, "industry_output"}}));
+    add_limit(g, _("Limit"), limit_colour, in.in_limit,
+              {{_("Limit"), limit_colour, &out.in_distance_limit, "in_distance_limit"}});
     return g;
 }
 
@@ -196,6 +236,11 @@ distance_graph railway_graph(const rail::inputs& in, const rail::results& out)
                         [in, out](double d) { return rail::night_at(in, out, d); }});
     g.markers.push_back(observer_marker(in.sp_dist_obs, input_format(rail::fields, "sp_dist_obs"),
                                         {{0, "sp_lden_dba"}, {1, "sp_night_dba"}}));
+    add_limit(g, _("Limit"), limit_colour, in.sp_limit,
+              {{_("Limit"), limit_colour, &out.sp_distance_limit, "sp_distance_limit"}});
+    if (in.sp_check_night != 0)
+        add_limit(g, _("Night limit"), night_limit_colour, in.sp_limit_night,
+                  {{_("Night limit"), night_limit_colour, &out.sp_distance_limit_night, "sp_distance_limit_night"}});
     return g;
 }
 
@@ -230,6 +275,11 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
         background.distance_result = "rt_back_distance";
         g.markers.push_back(std::move(background));
     }
+    add_limit(g, _("Limit"), limit_colour, in.rt_limit + in.rt_deduction,
+              {{_("Limit"), limit_colour, &out.rt_distance_limit, "rt_distance_limit"}});
+    if (in.rt_check_night != 0)
+        add_limit(g, _("Night limit"), night_limit_colour, in.rt_limit_night + in.rt_deduction,
+                  {{_("Night limit"), night_limit_colour, &out.rt_distance_limit_night, "rt_distance_limit_night"}});
     return g;
 }
 

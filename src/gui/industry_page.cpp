@@ -10,6 +10,8 @@ void industry_page::compute()
     const industrial::results shown = industrial::compute(read);
     const industrial::results* written = results_written_ ? &graphed_results_ : nullptr;
     NC_WRITE_RESULTS(INDUSTRY_RESULTS)
+    NC_PAINT_VERDICT(in, )
+    limit_presets.show_matching(read.in_limit);
     in_soundpower_other->set_sensitive(read.in_soundpower == industrial::free_entry_row);
     if (shown.in_soundpower_other) {
         writing_preset_ = true;

@@ -4,6 +4,7 @@
 
 #include "core/industry.h"
 #include "gui/graph_area.h"
+#include "gui/limit_preset_choice.h"
 #include "gui/page_view.h"
 
 // The page's widgets in field and lookup order.
@@ -12,7 +13,8 @@
     NC_SPIN(IN, in_number_m2) NC_SPIN(IN, in_height) NC_SPIN(IN, in_distance)  \
     NC_SPIN(IN, in_fraction) NC_SPIN(IN, in_height_obs)                        \
     NC_SPIN(IN, in_operational_time) NC_SPIN(IN, in_operational_time_total)    \
-    NC_SPIN(IN, in_operational_time_night) NC_ENTRY(OUT, industry_output)
+    NC_SPIN(IN, in_operational_time_night) NC_ENTRY(OUT, industry_output)     \
+    NC_LIMIT_CHECK_INPUTS(IN, in) NC_LIMIT_CHECK_FIGURES(OUT, in, )
 
 // The page's view. On a preset row the computation writes the preset into
 // the free-entry field, which is greyed out then; the change that this
@@ -26,6 +28,9 @@ public:
 
     // The page's graph, drawn from what the last computation read and gave.
     graph_area graph;
+
+    // The presets beside the limit, filled as the window starts.
+    limit_preset_choice limit_presets;
     void attach_graph(const Glib::RefPtr<Gtk::Builder>& builder);
 
 private:

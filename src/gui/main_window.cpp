@@ -54,6 +54,22 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     industry.look_up(builder);
     railway.look_up(builder);
     road.look_up(builder);
+    {
+        const std::vector<limit_preset> presets = installed_limit_presets();
+        wind.limit_presets.attach(builder, "wt_limit_preset", wind.wt_limit, presets_for(presets, "wind", "Lden"));
+        industry.limit_presets.attach(builder, "in_limit_preset", industry.in_limit,
+                                      presets_for(presets, "industry", "level"));
+        railway.limit_presets.attach(builder, "sp_limit_preset", railway.sp_limit,
+                                     presets_for(presets, "railway", "Lden"));
+        road.limit_presets.attach(builder, "rt_limit_preset", road.rt_limit, presets_for(presets, "road", "Lden"));
+    }
+    // The verdicts and distances of the railway's and road's checks wrap
+    // their texts: they keep room for two lines, so that the pages keep
+    // their layout. Those of the other pages have room for any text.
+    for (Gtk::Label* wrapping : {railway.sp_verdict, railway.sp_verdict_night, railway.sp_distance_limit,
+                                 railway.sp_distance_limit_night, road.rt_verdict, road.rt_verdict_night,
+                                 road.rt_distance_limit, road.rt_distance_limit_night})
+        nc_keep_two_lines(wrapping);
     wind.attach_graph(builder);
     cumulation.attach_graph(builder);
     industry.attach_graph(builder);

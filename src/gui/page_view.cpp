@@ -261,3 +261,47 @@ void nc_connect(Gtk::ComboBox* combo, const char*, const char*, int& held, const
     });
     wheel_changes_only_focused_field(combo);
 }
+
+void nc_connect(Gtk::CheckButton* check, const char*, const char*, int& held, const std::function<void()>& changed,
+                const std::function<void()>& committed, const std::function<void(bool)>&)
+{
+    nc_read(held, check);
+    check->signal_toggled().connect([check, &held, changed, committed] {
+        nc_read(held, check);
+        changed();
+        committed();
+    });
+}
+
+void nc_paint_verdict(Gtk::EventBox* frame, const limit_check::figure& verdict)
+{
+    switch (verdict.outcome) {
+    case limit_check::verdict::meets:
+        nc_paint(frame, std::string("#7ccf7c"));
+        break;
+    case limit_check::verdict::exceeds:
+        nc_paint(frame, std::string("#e05252"));
+        break;
+    case limit_check::verdict::no_verdict:
+        nc_paint(frame, std::string("#c8c8c8"));
+        break;
+    }
+}
+
+namespace {
+
+void reserve_two_lines(Gtk::Label* label)
+{
+    Glib::RefPtr<Pango::Layout> layout = label->create_pango_layout("0\n0");
+    int width = 0, height = 0;
+    layout->get_pixel_size(width, height);
+    label->set_size_request(-1, height + 2 * label->property_ypad());
+}
+
+} // namespace
+
+void nc_keep_two_lines(Gtk::Label* label)
+{
+    reserve_two_lines(label);
+    label->signal_style_changed().connect([label](const Glib::RefPtr<Gtk::Style>&) { reserve_two_lines(label); });
+}

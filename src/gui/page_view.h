@@ -21,6 +21,7 @@
 // setting of inputs and the connections are all expanded from that list.
 #define NC_SPIN(IN, id) IN(Gtk::SpinButton, id)
 #define NC_COMBO(IN, id) IN(Gtk::ComboBox, id)
+#define NC_CHECK_BUTTON(IN, id) IN(Gtk::CheckButton, id)
 #define NC_LABEL(OUT, id) OUT(Gtk::Label, id)
 #define NC_ENTRY(OUT, id) OUT(Gtk::Entry, id)
 #define NC_EVENTBOX(OUT, id) OUT(Gtk::EventBox, id)
@@ -113,6 +114,10 @@ void nc_connect(Gtk::SpinButton* spin, const char* id, const char* unit, double&
 void nc_connect(Gtk::ComboBox* combo, const char* id, const char* unit, int& held,
                 const std::function<void()>& changed, const std::function<void()>& committed,
                 const std::function<void(bool)>& readable);
+// A check button's state is held as 1 (on) or 0 (off).
+void nc_connect(Gtk::CheckButton* check, const char* id, const char* unit, int& held,
+                const std::function<void()>& changed, const std::function<void()>& committed,
+                const std::function<void(bool)>& readable);
 
 // The unit of a field by its id in a page's table of fields; empty when
 // the field has none.
@@ -126,6 +131,7 @@ template <class Field, std::size_t N> const char* nc_unit_of(const Field (&field
 
 inline void nc_set(Gtk::SpinButton* spin, double value) { spin->set_value(value); }
 inline void nc_set(Gtk::ComboBox* combo, int row) { combo->set_active(row); }
+inline void nc_set(Gtk::CheckButton* check, int on) { check->set_active(on != 0); }
 
 // Writes a number into a label or an entry. The text is only replaced when
 // it differs, so an unchanged result costs no new layout.
@@ -156,10 +162,38 @@ void nc_paint(Gtk::Widget* widget, const std::string& colour);
 // when none is chosen).
 inline void nc_read(double& value, Gtk::SpinButton* spin) { value = spin->get_value(); }
 inline void nc_read(int& row, Gtk::ComboBox* combo) { row = combo->get_active_row_number(); }
+inline void nc_read(int& on, Gtk::CheckButton* check) { on = check->get_active() ? 1 : 0; }
 
 // Expansions of a page's widget list into the reading of every input into
 // `read`, an inputs struct.
 #define NC_READ_IN(Type, id) nc_read(read.id, id);
+
+// The widgets of a check against a limit, by the page's prefix: its inputs
+// (the limit and the rounding), and per level checked (by the suffix of its
+// results, which may be empty) the four figures and the frame of the
+// verdict, which shows the verdict's colour.
+#define NC_LIMIT_CHECK_INPUTS(IN, prefix)                                      \
+    NC_SPIN(IN, prefix##_limit) NC_CHECK_BUTTON(IN, prefix##_rounding)
+#define NC_LIMIT_CHECK_FIGURES(OUT, prefix, suffix)                            \
+    NC_LABEL(OUT, prefix##_assessed##suffix) NC_LABEL(OUT, prefix##_margin##suffix) \
+    NC_LABEL(OUT, prefix##_verdict##suffix) NC_LABEL(OUT, prefix##_distance_limit##suffix) \
+    NC_EVENTBOX(OUT, prefix##_verdict_frame##suffix)
+
+// Paints the frame of the verdict of a level checked, where the verdict
+// changed since the results written before (see NC_WRITE_RESULTS).
+#define NC_PAINT_VERDICT(prefix, suffix)                                       \
+    if (!NC_UNCHANGED(prefix##_verdict##suffix))                              \
+        nc_paint_verdict(prefix##_verdict_frame##suffix, shown.prefix##_verdict##suffix);
+
+// Keeps room for two lines of text in a label that wraps its text (a
+// verdict, a distance at which a limit is met), whatever it shows, so that
+// the page's layout stays as it is when the text changes; again after any
+// change of font.
+void nc_keep_two_lines(Gtk::Label* label);
+
+// Paints the frame of a verdict: green where the limit is met, red where it
+// is exceeded, grey without a verdict; its text is kept readable on it.
+void nc_paint_verdict(Gtk::EventBox* frame, const limit_check::figure& verdict);
 
 // Whether a result differs from the one written before it: numbers bit
 // for bit (-0.0 and 0.0 are written differently, and a NaN is the NaN it
@@ -170,6 +204,7 @@ inline bool nc_differs(const std::optional<double>& a, const std::optional<doubl
     return a.has_value() != b.has_value() || (a && nc_differs(*a, *b));
 }
 inline bool nc_differs(const std::string& a, const std::string& b) { return a != b; }
+inline bool nc_differs(const limit_check::figure& a, const limit_check::figure& b) { return a != b; }
 
 // Expansions of a page's results list into writes of the widgets of the
 // same names from `shown`, a results struct: a number in its format, a kept
@@ -190,4 +225,7 @@ inline bool nc_differs(const std::string& a, const std::string& b) { return a !=
 #define NC_WRITE_TEXT(id)                                                      \
     if (!NC_UNCHANGED(id))                                                     \
         nc_show_text(id, shown.id.c_str());
-#define NC_WRITE_RESULTS(LIST) LIST(NC_WRITE_NUMBER, NC_WRITE_KEPT, NC_WRITE_SWATCH, NC_WRITE_TEXT)
+#define NC_WRITE_CHECK(id)                                                     \
+    if (!NC_UNCHANGED(id))                                                     \
+        nc_show_text(id, limit_check::figure_text(shown.id, false).c_str());
+#define NC_WRITE_RESULTS(LIST) LIST(NC_WRITE_NUMBER, NC_WRITE_KEPT, NC_WRITE_SWATCH, NC_WRITE_TEXT, NC_WRITE_CHECK)

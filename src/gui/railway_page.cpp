@@ -8,6 +8,10 @@ void railway_page::compute()
     const rail::results shown = rail::compute(read);
     const rail::results* written = results_written_ ? &graphed_results_ : nullptr;
     NC_WRITE_RESULTS(RAILWAY_RESULTS)
+    NC_PAINT_VERDICT(sp, )
+    NC_PAINT_VERDICT(sp, _night)
+    limit_presets.show_matching(read.sp_limit);
+    sp_limit_night->set_sensitive(read.sp_check_night != 0);
     graphed_inputs_ = read;
     graphed_results_ = shown;
     results_written_ = true;

@@ -4,6 +4,7 @@
 
 #include "core/railway.h"
 #include "gui/graph_area.h"
+#include "gui/limit_preset_choice.h"
 #include "gui/page_view.h"
 
 // The eight inputs of train category n.
@@ -27,7 +28,10 @@
     NC_ENTRY(OUT, sp_night_dba) NC_ENTRY(OUT, sp_lden_dba)                     \
     NC_EVENTBOX(OUT, eventbox12) NC_EVENTBOX(OUT, eventbox13)                  \
     NC_EVENTBOX(OUT, eventbox14) NC_EVENTBOX(OUT, eventbox15)                  \
-    NC_EVENTBOX(OUT, eventbox16) NC_EVENTBOX(OUT, eventbox17)
+    NC_EVENTBOX(OUT, eventbox16) NC_EVENTBOX(OUT, eventbox17)                  \
+    NC_LIMIT_CHECK_INPUTS(IN, sp) NC_CHECK_BUTTON(IN, sp_check_night)          \
+    NC_SPIN(IN, sp_limit_night) NC_LIMIT_CHECK_FIGURES(OUT, sp, )              \
+    NC_LIMIT_CHECK_FIGURES(OUT, sp, _night)
 
 // The page's view: any change reads the page once, computes it and writes
 // every result and swatch.
@@ -39,6 +43,9 @@ public:
 
     // The page's graph, drawn from what the last computation read and gave.
     graph_area graph;
+
+    // The presets beside the limit, filled as the window starts.
+    limit_preset_choice limit_presets;
     void attach_graph(const Glib::RefPtr<Gtk::Builder>& builder);
 
 private:

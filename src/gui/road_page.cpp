@@ -8,6 +8,10 @@ void road_page::compute()
     const road_noise::results shown = road_noise::compute(read, kept);
     const road_noise::results* written = results_written_ ? &graphed_results_ : nullptr;
     NC_WRITE_RESULTS(ROAD_RESULTS)
+    NC_PAINT_VERDICT(rt, )
+    NC_PAINT_VERDICT(rt, _night)
+    limit_presets.show_matching(read.rt_limit);
+    rt_limit_night->set_sensitive(read.rt_check_night != 0);
     graphed_inputs_ = read;
     graphed_memory_ = kept;
     graphed_results_ = shown;

@@ -5,6 +5,7 @@
 
 #include "core/road.h"
 #include "gui/graph_area.h"
+#include "gui/limit_preset_choice.h"
 #include "gui/page_view.h"
 
 // The page's widgets in field order; connect_road looks them up in this order.
@@ -39,7 +40,10 @@
     NC_SPIN(IN, screen_height) NC_SPIN(IN, rt_back_lden)                       \
     NC_LABEL(OUT, label_screen_effect) NC_LABEL(OUT, rt_back_distance)         \
     NC_ENTRY(OUT, rt_total_night) NC_ENTRY(OUT, rt_total_etmaal)               \
-    NC_EVENTBOX(OUT, eventbox10) NC_EVENTBOX(OUT, eventbox11)
+    NC_EVENTBOX(OUT, eventbox10) NC_EVENTBOX(OUT, eventbox11)                  \
+    NC_LIMIT_CHECK_INPUTS(IN, rt) NC_CHECK_BUTTON(IN, rt_check_night)          \
+    NC_SPIN(IN, rt_limit_night) NC_SPIN(IN, rt_deduction)                      \
+    NC_LIMIT_CHECK_FIGURES(OUT, rt, ) NC_LIMIT_CHECK_FIGURES(OUT, rt, _night)
 
 // The page's view: any change computes the page once from what its inputs
 // hold and writes every result that changed; the heavy shares carry over
@@ -55,6 +59,9 @@ public:
     // The page's graph, drawn from what the last computation read, kept and
     // gave.
     graph_area graph;
+
+    // The presets beside the limit, filled as the window starts.
+    limit_preset_choice limit_presets;
     void attach_graph(const Glib::RefPtr<Gtk::Builder>& builder);
 
 private:

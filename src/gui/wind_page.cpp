@@ -11,6 +11,11 @@ void wind_page::compute()
     WIND_RESULTS_2(NC_WRITE_NUMBER)
     WIND_RESULTS_3(NC_WRITE_NUMBER)
     WIND_RESULTS_4(NC_WRITE_NUMBER)
+    WIND_RESULTS_CHECK(NC_WRITE_CHECK)
+    NC_PAINT_VERDICT(wt, _1)
+    NC_PAINT_VERDICT(wt, _3)
+    NC_PAINT_VERDICT(wt, _4)
+    limit_presets.show_matching(read.wt_limit);
     graphed_inputs_ = read;
     graphed_results_ = shown;
     results_written_ = true;

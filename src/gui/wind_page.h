@@ -4,6 +4,7 @@
 
 #include "core/wind.h"
 #include "gui/graph_area.h"
+#include "gui/limit_preset_choice.h"
 #include "gui/page_view.h"
 
 // The page's widgets, section by section, in field and lookup order.
@@ -21,9 +22,13 @@
     NC_SPIN(IN, wt_rotordiameter) NC_SPIN(IN, wt_distance_4)                   \
     NC_LABEL(OUT, wt_soundpower_4) NC_LABEL(OUT, wt_laeq_4)                    \
     NC_LABEL(OUT, wt_lden_4)
+#define WIND_TURBINE_CHECK(IN, OUT)                                            \
+    NC_LIMIT_CHECK_INPUTS(IN, wt) NC_LIMIT_CHECK_FIGURES(OUT, wt, _1)          \
+    NC_LIMIT_CHECK_FIGURES(OUT, wt, _3) NC_LIMIT_CHECK_FIGURES(OUT, wt, _4)
 #define WIND_TURBINE_WIDGETS(IN, OUT)                                          \
     WIND_TURBINE_SECTION_1(IN, OUT) WIND_TURBINE_SECTION_2(IN, OUT)            \
-    WIND_TURBINE_SECTION_3(IN, OUT) WIND_TURBINE_SECTION_4(IN, OUT)
+    WIND_TURBINE_SECTION_3(IN, OUT) WIND_TURBINE_SECTION_4(IN, OUT)            \
+    WIND_TURBINE_CHECK(IN, OUT)
 
 // The page's view: a change of any input computes the page and writes
 // every result that changed.
@@ -35,6 +40,9 @@ public:
 
     // The page's graph, drawn from what the last computation read and gave.
     graph_area graph;
+
+    // The presets beside the limit, filled as the window starts.
+    limit_preset_choice limit_presets;
     void attach_graph(const Glib::RefPtr<Gtk::Builder>& builder);
 
 private:

@@ -13,11 +13,26 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "core/translation.h"
+
+int calculation_key_version(const char* key)
+{
+    // The check against a limit.
+    static const char* const since_2[] = {
+        "wt_limit",       "wt_rounding",    "in_limit",     "in_rounding",    "sp_limit",
+        "sp_rounding",    "sp_limit_night", "sp_check_night", "rt_limit",     "rt_rounding",
+        "rt_limit_night", "rt_check_night", "rt_deduction",
+    };
+    for (const char* added : since_2)
+        if (std::strcmp(added, key) == 0)
+            return 2;
+    return 1;
+}
 
 namespace {
 
@@ -131,9 +146,11 @@ std::string reference_group(const char* page) { return std::string(page) + ".ref
 // Reads the inputs of one page from a group (the page's own, or that of its
 // reference), starting from the example figures; notes each change to what
 // the file says, in the user's language, under the page's title as given.
+// A key newer than the file's version takes its example figure unsaid.
 template <class Page, class Inputs>
 void read_group(GKeyFile* keys, const Page& page, const std::string& group_name, const std::string& title,
-                Inputs& inputs, const repeats& repeated, calculation_file& file, file_reading& reading)
+                Inputs& inputs, const repeats& repeated, int version, calculation_file& file,
+                file_reading& reading)
 {
     const char* const group = group_name.c_str();
     std::vector<std::string>& changes = reading.changes;
@@ -156,7 +173,10 @@ void read_group(GKeyFile* keys, const Page& page, const std::string& group_name,
         };
         const std::optional<std::string> text = raw_value(keys, group, field.id);
         if (!text) {
-            change(format_text(choice ? _("missing; row %s is used") : _("missing; %s is used"), example()));
+            // A key newer than the file keeps its example figure: nothing
+            // the file says is replaced.
+            if (calculation_key_version(field.id) <= version)
+                change(format_text(choice ? _("missing; row %s is used") : _("missing; %s is used"), example()));
             continue;
         }
         const auto again = repeated.find({group_name, field.id});
@@ -206,7 +226,7 @@ void read_group(GKeyFile* keys, const Page& page, const std::string& group_name,
 // Reads a page from its group, and its reference from the reference's
 // group where the file has one.
 template <class Page>
-void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, calculation_file& file,
+void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, int version, calculation_file& file,
                file_reading& reading)
 {
     if (!g_key_file_has_group(keys, page.key)) {
@@ -215,7 +235,7 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, calcul
                                               _(page.title), page.key));
         ++reading.substituted;
     } else {
-        read_group(keys, page, page.key, _(page.title), file.values.*page.inputs, repeated, file, reading);
+        read_group(keys, page, page.key, _(page.title), file.values.*page.inputs, repeated, version, file, reading);
     }
     const std::string reference = reference_group(page.key);
     if (g_key_file_has_group(keys, reference.c_str())) {
@@ -223,8 +243,8 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, calcul
         kept.emplace();
         // TRANSLATORS: the title of a page's reference in the changes made
         // on opening a file.
-        read_group(keys, page, reference, format_text(_("%s (reference)"), _(page.title)), *kept, repeated, file,
-                   reading);
+        read_group(keys, page, reference, format_text(_("%s (reference)"), _(page.title)), *kept, repeated,
+                   version, file, reading);
     }
 }
 
@@ -377,7 +397,7 @@ file_reading read_calculation_file(const std::string& path)
     for_each_page([&](const auto& page) {
         known_groups.insert(page.key);
         known_groups.insert(reference_group(page.key));
-        read_page(keys.get(), page, repeated, file, reading);
+        read_page(keys.get(), page, repeated, static_cast<int>(read.value), file, reading);
     });
     std::set<std::string> page_groups = known_groups;
     page_groups.erase(version_group);

@@ -17,7 +17,14 @@
 #include <vector>
 
 constexpr const char* calculation_file_extension = ".noisecalc";
-constexpr int calculation_file_version = 1;
+// Version 2 added the check against a limit: the keys that
+// calculation_key_version gives as 2. A key that a file's version did not
+// have yet takes its example figure, without a change.
+constexpr int calculation_file_version = 2;
+
+// The version of the format that first had a page's key; 1 for the keys of
+// the first version and for any key not known.
+int calculation_key_version(const char* key);
 // Larger files are refused before they are read.
 constexpr long long calculation_file_limit = 1024 * 1024;
 

@@ -1,5 +1,7 @@
 #include "io/page_table.h"
 
+#include "io/calculation_file.h"
+
 #include "io/field_value.h"
 #include "io/number_text.h"
 
@@ -257,11 +259,14 @@ page_table_opening page_table::open(const std::string& page_key, const std::vect
             }
     }
 
-    // Said once for each input that no column gives.
+    // Said once for each input that no column gives, but for the inputs of
+    // the check against a limit, which came with version 2 of the
+    // calculation file: a table made before them keeps their values unsaid,
+    // as a file of version 1 does.
     visit_page(table.page_index_, [&](const auto& page) {
         for (std::size_t k = 0; k < page.field_count; ++k) {
             const auto& field = page.fields[k];
-            if (!field.is_input() || !given[k].empty())
+            if (!field.is_input() || !given[k].empty() || calculation_key_version(field.id) > 1)
                 continue;
             const std::string value = shortest_number_text(values[k]);
             std::string what;

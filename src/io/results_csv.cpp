@@ -3,6 +3,8 @@
 #include "io/calculation_file.h"
 #include "io/csv.h"
 
+#include <glib.h>
+
 #include "core/variants.h"
 
 #include <clocale>
@@ -43,6 +45,18 @@ std::string as_number(std::string text)
     return text;
 }
 
+// Whether a figure of a check is a number written in the C locale (a
+// level, a signed margin, a distance), not a text (a verdict, "met at
+// every distance", nothing).
+bool is_number(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    g_ascii_strtod(text.c_str(), &end);
+    return end && *end == '\0';
+}
+
 } // namespace
 
 namespace {
@@ -76,7 +90,10 @@ std::string page_rows(const std::string& file, const std::string& name, const Pa
             // after a fresh start: its value is empty.
             if (const auto* format = page.format_of(field.id)) {
                 const std::string shown = format->shown(results, c_locale).value_or("");
-                const bool number = format->kind == result_kind::number || format->kind == result_kind::kept_number;
+                const bool number = format->kind == result_kind::number ||
+                                    format->kind == result_kind::kept_number ||
+                                    (format->kind == result_kind::check &&
+                                     is_number(format->shown(results, true).value_or("")));
                 value = number ? csv_cell(as_number(shown), true) : csv_cell(shown);
             }
             break;

@@ -1,4 +1,5 @@
 """Industrial noise page: preset or free sound power, area, transfer, times."""
+from check import limit_box
 from kit import PERCENT_TYPED, box, combo, entry, graph, label, natural, spin, table
 
 # Rows of in_soundpower in order; the program knows each row's sound power by
@@ -86,6 +87,8 @@ def page():
     note = label("Level = sound power level + 10 lg(area) \u2212 transfer attenuation\n"
                  "+ operating-time and night corrections. Choosing a kind of source writes\n"
                  "its sound power level into the field below it; choose \u201cOther\u201d to enter your own.")
-    form = box("v", [table(cells, row + 2, 4, row_spacing=4, col_spacing=10), note], spacing=10)
+    checked = limit_box("in", "dB(A)", 50, [("", "Level", "the level at the observer")],
+                        ("_Limit", "Round as the rules do"), figure_width=24)
+    form = box("v", [table(cells, row + 2, 4, row_spacing=4, col_spacing=10), note, checked], spacing=10)
     # Beside the form, the level against distance from the source.
     return box("h", [natural(form), graph("graph_industry")], spacing=10, border=10, growing=[1])

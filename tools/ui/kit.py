@@ -143,12 +143,15 @@ def with_difference(wid, widget):
                + child(difference, {"expand": False, "fill": True, "position": 1}))
 
 
-def result(wid, name, unit, tip, text="\u2014", width=8, name_in_theme=None):
+def result(wid, name, unit, tip, text="\u2014", width=8, name_in_theme=None, xalign=1.0, wrap=False):
     """A label that shows a computed number (or the page's fixed mark);
-    name_in_theme sets the widget name that the theme matches."""
+    name_in_theme sets the widget name that the theme matches. A wrapping
+    result breaks a text longer than its width into lines."""
     _record(wid, kind="RESULT", name=name, unit=unit)
-    props = [prop("visible", True), prop("xalign", 1.0), prop("label", text),
+    props = [prop("visible", True), prop("xalign", xalign), prop("label", text),
              prop("width_chars", width), prop("tooltip_text", tip, True)]
+    if wrap:
+        props += [prop("wrap", True), prop("justify", "GTK_JUSTIFY_CENTER" if xalign == 0.5 else "GTK_JUSTIFY_RIGHT")]
     if name_in_theme:
         props.append(prop("name", name_in_theme))
     return with_difference(wid, obj("GtkLabel", wid, props))
@@ -281,3 +284,31 @@ def scrolled_page(n, inner):
         prop("visible", True), prop("hscrollbar_policy", "GTK_POLICY_AUTOMATIC"),
         prop("vscrollbar_policy", "GTK_POLICY_AUTOMATIC"), prop("shadow_type", "GTK_SHADOW_NONE")],
         child(view))
+
+
+def check(wid, name, caption, value, tip):
+    """A check button that is on (1) or off (0). In the table of fields it is
+    a choice of two rows, off and on, as files keep it."""
+    if value not in (0, 1):
+        raise ValueError("%s opens with %r, not 0 or 1" % (wid, value))
+    _record(wid, kind="CHOICE", name=name, rows=2, example_row=value, row_texts=["Off", "On"])
+    return obj("GtkCheckButton", wid, [
+        prop("label", caption, True), prop("visible", True), prop("can_focus", True),
+        prop("use_underline", True), prop("active", bool(value)), prop("draw_indicator", True),
+        prop("tooltip_text", tip + ". On or off.", True)])
+
+
+def choice_filled_later(wid, tip, width=200):
+    """A choice whose rows the program fills in as it starts (from a data
+    file); it holds no field of its own: choosing a row writes another
+    field. The rows are cut short with an ellipsis beyond width pixels; the
+    tooltip names the row chosen in full."""
+    store = "store_" + wid
+    adjustments.append('<object class="GtkListStore" id=%s><columns><column type="gchararray"/>'
+                       '</columns></object>' % quoteattr(store))
+    cell = obj("GtkCellRendererText", "cell_" + wid, [prop("ellipsize", "PANGO_ELLIPSIZE_END"),
+                                                      prop("width_chars", 12)])
+    return obj("GtkComboBox", wid, [
+        prop("visible", True), prop("model", store), prop("width_request", width),
+        prop("tooltip_text", tip, True)],
+        '<child>%s<attributes><attribute name="text">0</attribute></attributes></child>' % cell)

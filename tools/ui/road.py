@@ -1,4 +1,5 @@
 """Road traffic page: traffic, emission corrections, transfer and results."""
+from check import limit_box
 from kit import (PERCENT_TYPED, bold_text, box, combo, entry, eventbox, form_rows, frame, graph, grid, label, natural, result,
                  spin, swatch, table)
 
@@ -38,7 +39,7 @@ def traffic_table():
         for n, p in enumerate(PERIODS):
             cells.append((spin("%s_%s" % (cls, p), "%s per hour, %s" % (plain.capitalize(), p), "vehicles/h",
                                0, 100000, 10, 0, EXAMPLE[cls][n],
-                               "%s per hour in the %s period" % (long_name.capitalize(), p), width=7),
+                               "%s per hour in the %s period" % (long_name.capitalize(), p), width=6),
                           n + 1, row))
             cells.append((spin("%s_speed_%s" % (cls, p), "Speed of %s, %s" % (plain, p), "km/h", 0, 200, 5, 0, SPEED,
                                "Speed of %s in the %s period; day and night speeds below 40 count as 40"
@@ -97,12 +98,13 @@ def page():
         ("24-hour emission (Lden-weighted)", "rt_emission_24h",
          "Day 12 h, evening 4 h at +5 dB, night 8 h at +10 dB, averaged energetically"),
     ])
-    # Under the surface type the inputs, the emissions under them and the
-    # corrections beside them.
-    left = box("v", [table(emission_in, len(spins), 3, border=0, row_spacing=2),
-                     table(emission_levels, 4, 3, border=0, row_spacing=2)], spacing=4)
-    emission = box("v", [surface_row, box("h", [left, table(emission_out, 5, 3, border=0)], spacing=16)],
-                   border=6)
+    # Under the surface type the inputs and the corrections beside them,
+    # under both the emissions, two by two.
+    levels = [(widget, column + 3 * (row % 2), row // 2) for widget, column, row in emission_levels]
+    emission = box("v", [surface_row,
+                         box("h", [table(emission_in, len(spins), 3, border=0, row_spacing=2),
+                                   table(emission_out, 5, 3, border=0)], spacing=16),
+                         table(levels, 2, 6, border=0, row_spacing=2, col_spacing=8)], border=6)
     transfer_in = form_rows([
         ("An_gle of view", spin("rt_angle", "Angle of view", "\u00b0", 0, 360, 5, 0, 180,
                                 "Angle under which the observer sees the road; 0 leaves the term out"),
@@ -169,9 +171,14 @@ def page():
     # The graph of the received levels against distance under the traffic
     # and emission, growing with the window; the screen, transfer and
     # results beside them, read in the same order as before the graph came.
+    # Beside the graph, the check of the received levels against a limit.
+    checked = limit_box("rt", "dB", 48, [("", "Lden", "the Lden"), ("_night", "Lnight", "the Lnight")],
+                        ("Limit (Lden)", "Round as the rules do"), night=40, deduction=True,
+                        narrow=True, figure_width=12, preset_width=120)
     left = box("v", [natural(box("v", [frame("Traffic", traffic_table()),
                                         eventbox("eventbox6", frame("Emission", emission))])),
-                     graph("graph_road")], growing=[1])
+                     box("h", [graph("graph_road"), box("v", [checked])], spacing=8, growing=[0])],
+               growing=[1])
     right = box("v", [
         eventbox("eventbox8", frame("Screen estimate", screen)),
         eventbox("eventbox7", frame("Transfer to the observer", table(transfer_in + transfer_out, 12, 3))),

@@ -1,4 +1,5 @@
 """Railway page: seven train categories, rail type, transfer and six results."""
+from check import limit_box
 from kit import bold_text, box, combo, entry, form_rows, frame, graph, label, natural, spin, grid, swatch, table
 
 CATEGORIES = [
@@ -88,9 +89,9 @@ def traffic_table():
         category = "Category %d (%s)" % (cat, CATEGORIES[cat - 1].split(None, 1)[1].lower())
         for col, (pattern, _, what, unit, lower, upper, step, digits, tip) in enumerate(COLUMNS, start=1):
             cells.append((spin(pattern % cat, "%s: %s" % (category, what), unit, lower, upper, step, digits,
-                               values[col - 1], tip % cat, width=6), col, cat + 1))
+                               values[col - 1], tip % cat, width=5), col, cat + 1))
     grid("railway", bold_text("Category"), list(zip(groups, (c[1] for c in COLUMNS))), rows)
-    return table(cells, 9, 9, col_spacing=6)
+    return table(cells, 9, 9, col_spacing=4)
 
 
 def path_box():
@@ -147,8 +148,14 @@ RESULT_NOTES = ("The levels at the observer are the night\n"
 def page():
     # Beside the track and the results, the levels against distance from
     # the track.
+    # Beside the traffic, the check of the levels at the observer against a
+    # limit.
+    checked = limit_box("sp", "dB", 55, [("", "Lden", "the Lden"), ("_night", "Lnight", "the Lnight")],
+                        ("Li_mit (Lden)", "Rou_nd as the rules do"), night=40,
+                        night_caption="Ni_ght limit", per_row=1, figure_width=12, transposed=True,
+                        narrow=True, preset_width=100)
     return box("v", [
-        natural(frame("Traffic per category", traffic_table())),
+        box("h", [natural(frame("Traffic per category", traffic_table())), natural(checked)], spacing=8),
         box("h", [frame("Track and path", path_box()), frame("Results", results_box()), graph("graph_railway")],
             spacing=8, growing=[2]),
     ], spacing=8, border=8, growing=[1])

@@ -1,4 +1,5 @@
 """Wind turbine page: four independent estimates."""
+from check import limit_box
 from kit import box, frame, graph, label, natural, result, spin, table
 
 DIST_TIP = "Distance from the turbine to the observer"
@@ -67,6 +68,10 @@ def page():
     ])
     note = label("Each section is computed on its own as soon as one of its inputs changes. "
                  "LAeq = Lw \u2212 11 \u2212 20 lg d \u2212 0.005 d;  Lden = LAeq + 4.7.")
-    form = box("v", [box("h", [s1, s2], expand=True), box("h", [s3, s4], expand=True), note], spacing=8)
+    checked = limit_box("wt", "dB", 47, [("_%d" % n, "Section %d" % n, "the Lden of section %d" % n)
+                                         for n in (1, 3, 4)], ("Limit _value", "Round _as the rules do"),
+                        per_row=1, beside=True, figure_width=24)
+    form = box("v", [box("h", [s1, s2], expand=True), box("h", [s3, s4], expand=True), note, checked],
+               spacing=8)
     # Below the sections, the Lden of sections 1, 3 and 4 against distance.
     return box("v", [natural(form), graph("graph_wind")], spacing=8, border=8, growing=[1])
