@@ -91,7 +91,11 @@ TEST_F(Variants, KeptReferenceShowsTheDifferencesAndTheInputsThatDiffer)
     EXPECT_EQ(difference("height_object_C"), "");
     for (const char* id : road_levels)
         EXPECT_EQ(difference(id), "\u00b10.0") << id;
-    EXPECT_EQ(equal.size(), 18u);
+    // 18 numbers and the check's assessed level, margin and distance (the
+    // night's check is off).
+    EXPECT_EQ(equal.size(), 21u);
+    EXPECT_EQ(difference("rt_verdict"), "");
+    EXPECT_EQ(difference("rt_assessed_night"), "");
     EXPECT_FALSE(bold("car_day"));
 
     scale_traffic(2);
@@ -164,6 +168,36 @@ TEST_F(Variants, CopyResultsTheReportAndResultsAgreeWithTheWindow)
                   std::string::npos)
             << id;
     }
+}
+
+TEST_F(Variants, TheAssessedDifferenceIsOfTheUnroundedLevels)
+{
+    set("rt_deduction", 4.1);
+    settle();
+    menu("menu_keep_reference");
+    const std::string then = text("rt_assessed");
+    set("rt_deduction", 2.9);
+    settle();
+    // Each assessed level rounded as the rules do differs by 2 ...
+    ASSERT_EQ(std::stoi(text("rt_assessed")) - std::stoi(then), 2) << then << " " << text("rt_assessed");
+    // ... the difference of the unrounded levels by 1.2, rounded after
+    // subtracting.
+    EXPECT_EQ(difference("rt_assessed"), "+1");
+    EXPECT_EQ(difference("rt_margin"), "+1");
+    EXPECT_EQ(difference("rt_total_etmaal"), "\u00b10.0");
+    EXPECT_TRUE(bold("rt_deduction"));
+    // The report and --results say the same.
+    const std::string rows = results_csv_rows("f", window->read_calculation());
+    EXPECT_NE(rows.find("f,road.difference,rt_assessed,Lden: Assessed level,1,dB"), std::string::npos);
+    const page_content page = describe_page(4, window->read_calculation(), window->road.kept);
+    bool found = false;
+    for (const report_row& row : page.results)
+        if (row.label == "Lden: Assessed level") {
+            found = true;
+            EXPECT_EQ(row.difference, "+1");
+            EXPECT_EQ(row.reference, then);
+        }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(Variants, SwapForgetAndUndoGoBetweenTheVariants)

@@ -67,6 +67,51 @@ TEST(Variants, AssessedDifferenceIsRoundedAfterSubtracting)
             << c.reference_deduction;
 }
 
+// The figures of a check of a level against a limit of 48 dB.
+limit_check::figures checked(double level, bool rounding, limit_check::limit_distance distance = {})
+{
+    return limit_check::figures_of({limit_check::assess(level, 0, 48, rounding), distance}, rounding);
+}
+
+TEST(Variants, CheckDifferencesAreOfTheUnroundedFigures)
+{
+    using limit_check::distance_outcome;
+    const auto shown = difference_style::shown;
+    // 56.6 and 55.4 are assessed 57 and 55, yet differ by 1.
+    const limit_check::figures now = checked(56.6, true), then = checked(55.4, true);
+    ASSERT_EQ(now.assessed.value - then.assessed.value, 2);
+    EXPECT_EQ(check_difference(now.assessed, then.assessed, shown), "+1");
+    EXPECT_EQ(check_difference(now.margin, then.margin, shown), "+1");
+    EXPECT_EQ(check_difference(then.assessed, now.assessed, difference_style::number), "-1");
+    // Unrounded: one decimal.
+    EXPECT_EQ(check_difference(checked(56.6, false).assessed, checked(55.4, false).assessed, shown), "+1.2");
+    // No difference of verdicts, nor of a distance that is a text.
+    EXPECT_FALSE(check_difference(now.verdict, then.verdict, shown));
+    const limit_check::figures far = checked(50, true, {distance_outcome::at_distance, 120.0});
+    const limit_check::figures near = checked(49, true, {distance_outcome::at_distance, 80.0});
+    const limit_check::figures never = checked(90, true, {distance_outcome::not_met});
+    EXPECT_EQ(check_difference(far.distance, near.distance, shown), "+40.0");
+    EXPECT_FALSE(check_difference(far.distance, never.distance, shown));
+}
+
+TEST(Variants, TheRoadsAssessedDifferenceIsRoundedAfterSubtracting)
+{
+    const auto& road = std::get<4>(calculation_pages);
+    calculation values;
+    values.road.rt_deduction = 2.9;
+    values.road_reference = road_noise::inputs{};
+    values.road_reference->rt_deduction = 4.1;
+    const road_noise::results current = road.compute(values.road);
+    const road_noise::results reference = road.compute(*values.road_reference);
+    // The example's Lden less the deductions, each rounded as the rules do,
+    // differ by 2; unrounded by 1.2.
+    ASSERT_EQ(current.rt_assessed.value - reference.rt_assessed.value, 2)
+        << current.rt_total_etmaal << " less 2.9 and 4.1";
+    EXPECT_EQ(result_difference(*road.format_of("rt_assessed"), current, reference, difference_style::shown), "+1");
+    EXPECT_EQ(result_difference(*road.format_of("rt_margin"), current, reference, difference_style::shown), "+1");
+    EXPECT_FALSE(result_difference(*road.format_of("rt_verdict"), current, reference, difference_style::shown));
+}
+
 TEST(Variants, DifferenceWritesTheDecimalMarkAsAsked)
 {
     const char* comma = std::setlocale(LC_NUMERIC, "nl_NL.UTF-8");

@@ -30,3 +30,27 @@ double assessed_difference(double current_level, double current_deduction, doubl
     const double difference = (current_level - current_deduction) - (reference_level - reference_deduction);
     return rounding ? limit_check::round_as_rules(difference) : difference;
 }
+
+std::optional<std::string> check_difference(const limit_check::figure& current,
+                                            const limit_check::figure& reference, difference_style style)
+{
+    using kind = limit_check::figure::kind;
+    if (current.what != reference.what)
+        return std::nullopt;
+    switch (current.what) {
+    case kind::level:
+    case kind::margin:
+        return difference_text(current.whole ? "%.0f" : "%.1f",
+                               assessed_difference(current.unrounded, 0, reference.unrounded, 0, current.whole), 0,
+                               style);
+    case kind::distance:
+        if (current.distance.outcome != limit_check::distance_outcome::at_distance ||
+            reference.distance.outcome != limit_check::distance_outcome::at_distance)
+            return std::nullopt;
+        return difference_text("%.1f", current.distance.distance, reference.distance.distance, style);
+    case kind::none:
+    case kind::verdict:
+        break;
+    }
+    return std::nullopt;
+}

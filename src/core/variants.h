@@ -48,13 +48,24 @@ enum class difference_style {
 // writes it.
 std::string difference_text(const char* format, double current, double reference, difference_style style);
 
+// The difference of two figures of a check against a limit: of an
+// assessed level or a margin the difference of the unrounded figures,
+// rounded after subtracting as the figures are (whole decibels when the
+// check rounds); of the distances at which the limit is met, where both
+// have one, their difference in metres; nothing for a verdict, a check
+// that is off, or a distance that is a text.
+std::optional<std::string> check_difference(const limit_check::figure& current,
+                                            const limit_check::figure& reference, difference_style style);
+
 // The difference of a result between two results of its page; nothing for
-// a result that is no number (a swatch, a text) or one that either leaves
-// as shown.
+// a result that is no number (a swatch, a text, a verdict) or one that
+// either leaves as shown.
 template <class Results>
 std::optional<std::string> result_difference(const result_format<Results>& format, const Results& current,
                                              const Results& reference, difference_style style)
 {
+    if (format.check)
+        return check_difference(*format.check(current), *format.check(reference), style);
     if (!format.format)
         return std::nullopt;
     const std::optional<double> now = format.number(current);
@@ -62,6 +73,17 @@ std::optional<std::string> result_difference(const result_format<Results>& forma
     if (!now || !then)
         return std::nullopt;
     return difference_text(format.format, *now, *then, style);
+}
+
+// Whether a result can have a difference: a number, or a figure of a
+// check that is on other than the verdict.
+template <class Results> bool has_difference(const result_format<Results>& format, const Results& results)
+{
+    if (format.check) {
+        const limit_check::figure::kind what = format.check(results)->what;
+        return what != limit_check::figure::kind::verdict && what != limit_check::figure::kind::none;
+    }
+    return format.format != nullptr;
 }
 
 // An input of a page whose value differs from the reference's.

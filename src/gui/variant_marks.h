@@ -46,7 +46,7 @@ public:
                 std::optional<std::string> difference;
                 if (reference)
                     for (const result_format<Results>& format : formats)
-                        if (format.format && std::string(format.id) == field.id)
+                        if (std::string(format.id) == field.id && has_difference(format, results))
                             difference = result_difference(format, results, reference->results,
                                                            difference_style::shown)
                                              .value_or("\u2014");

@@ -119,7 +119,7 @@ std::string difference_rows(const std::string& file, const Page& page, const Res
         if (field.kind != field_kind::result)
             continue;
         const auto* format = page.format_of(field.id);
-        if (!format || !format->format)
+        if (!format || !has_difference(*format, current))
             continue;
         const std::string text =
             result_difference(*format, current, reference,

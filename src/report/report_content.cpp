@@ -200,9 +200,10 @@ page_content describe(const Page& page, int index, const calculation& values, co
                 row.value = format->shown(results, false).value_or("\u2014");
                 if (reference) {
                     row.reference = format->shown(reference->results, false).value_or("\u2014");
-                    row.difference = result_difference(*format, results, reference->results,
-                                                       difference_style::shown)
-                                         .value_or("\u2014");
+                    if (has_difference(*format, results))
+                        row.difference = result_difference(*format, results, reference->results,
+                                                           difference_style::shown)
+                                             .value_or("\u2014");
                 }
             }
             row.colour = pending_colour;
