@@ -149,6 +149,41 @@ TEST_F(Outputs, OutputOverACalculationFileIsRefused)
     EXPECT_EQ(listing(), "named.txt\nother.noisecalc\nsite.noisecalc\n");
 }
 
+TEST_F(Outputs, ResultsAndReportOfAPageWithAReference)
+{
+    // The example road as the reference of a road with twice its traffic.
+    std::string kept = site.substr(site.find("\n[road]\n"));
+    kept.replace(0, std::strlen("\n[road]\n"), "\n[road.reference]\n");
+    std::string doubled = site;
+    for (const char* period : {"day", "evening", "night"}) {
+        const std::string key = std::string("\ncar_") + period + "=";
+        const std::size_t at = doubled.find(key, doubled.find("\n[road]\n"));
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::size_t end = doubled.find('\n', at + 1);
+        const double value = std::stod(doubled.substr(at + key.size(), end - at - key.size()));
+        doubled.replace(at + key.size(), end - at - key.size(), std::to_string(2 * value));
+    }
+    write_file(path("variants.noisecalc"), doubled + kept);
+    const run_result run = run_program(dir, headless, 60, {"--results", "variants.noisecalc", "--page", "road"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::size_t own = run.out.find("\nvariants.noisecalc,road,rt_total_etmaal,");
+    const std::size_t reference = run.out.find("\nvariants.noisecalc,road.reference,rt_total_etmaal,");
+    const std::size_t difference = run.out.find("\nvariants.noisecalc,road.difference,rt_total_etmaal,");
+    ASSERT_NE(own, std::string::npos);
+    ASSERT_NE(reference, std::string::npos);
+    ASSERT_NE(difference, std::string::npos);
+    EXPECT_LT(own, reference);
+    EXPECT_LT(reference, difference);
+    // The report holds the three sets too.
+    const run_result report =
+        run_program(dir, headless, 60, {"--report", "variants.noisecalc", "--page", "road", "-o", "variants.pdf"});
+    ASSERT_EQ(report.exit_status, 0) << report.err;
+    const std::string text = output_of("pdftotext -layout '" + path("variants.pdf") + "' -");
+    for (const char* words : {"Inputs that differ from the reference", "Reference", "Current", "Difference"})
+        EXPECT_NE(text.find(words), std::string::npos) << words;
+}
+
 TEST_F(Outputs, ResultsToAFileAndOfOnePage)
 {
     write_file(path("site.noisecalc"), site);

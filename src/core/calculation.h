@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -22,15 +23,23 @@ struct calculation {
     industrial::inputs industry;
     rail::inputs railway;
     road_noise::inputs road;
+    // Each page's reference: the inputs kept to compare the page with (a
+    // variant before a measure), or none.
+    std::optional<wind::inputs> wind_reference;
+    std::optional<cum::inputs> cumulation_reference;
+    std::optional<industrial::inputs> industry_reference;
+    std::optional<rail::inputs> railway_reference;
+    std::optional<road_noise::inputs> road_reference;
 };
 
 // One page: its name in files and tables, its title for people, its inputs
-// within a calculation, its fields and result formats, and its computation
+// and its reference within a calculation, its fields and result formats, and its computation
 // from a fresh start.
 template <class Inputs, class Results> struct page_description {
     const char* key;
     const char* title;
     Inputs calculation::*inputs;
+    std::optional<Inputs> calculation::*reference;
     const page_field<Inputs>* fields;
     std::size_t field_count;
     const result_format<Results>* formats;
@@ -53,7 +62,7 @@ template <class Inputs, class Results> struct page_description {
 #define NC_PAGE_DESCRIPTION(space, key, title, member, compute)                             \
     page_description<space::inputs, space::results>                                         \
     {                                                                                       \
-        key, title, &calculation::member, space::fields, std::size(space::fields),          \
+        key, title, &calculation::member, &calculation::member##_reference, space::fields, std::size(space::fields),          \
             space::result_formats, std::size(space::result_formats), compute                \
     }
 
@@ -84,33 +93,46 @@ template <class Visit> void for_each_page(Visit&& visit)
     std::apply([&](const auto&... page) { (visit(page), ...); }, calculation_pages);
 }
 
-// The pages whose inputs differ between two calculations, numbers bit for
-// bit: a bit per page, 1 for the first tab.
+// Whether two inputs of a page differ, numbers bit for bit.
+template <class Page, class Inputs> bool inputs_differ(const Page& page, const Inputs& a, const Inputs& b)
+{
+    for (const auto& field : page)
+        if (field.is_input() && !nc_same_bits(field.value(a), field.value(b)))
+            return true;
+    return false;
+}
+
+// The pages whose inputs or references differ between two calculations,
+// numbers bit for bit: a bit per page, 1 for the first tab.
 inline unsigned changed_pages(const calculation& a, const calculation& b)
 {
     unsigned changed = 0, bit = 1;
     for_each_page([&](const auto& page) {
-        for (const auto& field : page)
-            if (field.is_input() && !nc_same_bits(field.value(a.*page.inputs), field.value(b.*page.inputs))) {
-                changed |= bit;
-                break;
-            }
+        const auto& reference_a = a.*page.reference;
+        const auto& reference_b = b.*page.reference;
+        if (inputs_differ(page, a.*page.inputs, b.*page.inputs) || reference_a.has_value() != reference_b.has_value() ||
+            (reference_a && inputs_differ(page, *reference_a, *reference_b)))
+            changed |= bit;
         bit <<= 1;
     });
     return changed;
 }
 
-// Whether two calculations hold the same inputs on every page: the same
+// Whether two calculations hold the same inputs and references on every
+// page: the same
 // file would be written for both.
 inline bool same_inputs(const calculation& a, const calculation& b) { return changed_pages(a, b) == 0; }
 inline bool operator==(const calculation& a, const calculation& b) { return same_inputs(a, b); }
 inline bool operator!=(const calculation& a, const calculation& b) { return !same_inputs(a, b); }
 
 // A calculation as the window shows it once computed: with what the pages
-// write into their own inputs (the industry's preset sound power).
+// write into their own inputs (the industry's preset sound power), in its
+// reference too.
 inline calculation as_computed(calculation values)
 {
     take_written_inputs(values.industry, industrial::compute(values.industry));
+    if (values.industry_reference)
+        take_written_inputs(*values.industry_reference, industrial::compute(*values.industry_reference));
     return values;
 }
 

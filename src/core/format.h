@@ -47,6 +47,11 @@ template <class Results> struct result_format {
     // (c_locale false) or in the C locale; nothing when the shown text or
     // colour is left as it was.
     std::optional<std::string> (*shown)(const Results& results, bool c_locale);
+    // A number's value; nothing for a kept number not computed, a swatch,
+    // a text and a figure of the check.
+    std::optional<double> (*number)(const Results& results);
+    // A figure of the check against a limit; null for the others.
+    const limit_check::figure* (*check)(const Results& results) = nullptr;
 };
 
 // Expansions of a page's results list,
@@ -64,29 +69,35 @@ template <class Results> struct result_format {
     {#id, format, result_kind::number,                                         \
      [](const results& r, bool c_locale) -> std::optional<std::string> {       \
          return nc_format_for(c_locale, format, r.id);                         \
-     }},
+     },                                                                        \
+     [](const results& r) -> std::optional<double> { return r.id; }},
 #define NC_RESULT_FORMAT_KEPT(id, format)                                      \
     {#id, format, result_kind::kept_number,                                    \
      [](const results& r, bool c_locale) -> std::optional<std::string> {       \
          if (!r.id)                                                            \
              return std::nullopt;                                              \
          return nc_format_for(c_locale, format, *r.id);                        \
-     }},
+     },                                                                        \
+     [](const results& r) -> std::optional<double> { return r.id; }},
 #define NC_RESULT_FORMAT_SWATCH(id)                                            \
     {#id, nullptr, result_kind::swatch,                                        \
      [](const results& r, bool) -> std::optional<std::string> {                \
          if (r.id.empty())                                                     \
              return std::nullopt;                                              \
          return r.id;                                                          \
-     }},
+     },                                                                        \
+     [](const results&) -> std::optional<double> { return std::nullopt; }},
 #define NC_RESULT_FORMAT_TEXT(id)                                              \
     {#id, nullptr, result_kind::text,                                          \
-     [](const results& r, bool) -> std::optional<std::string> { return r.id; }},
+     [](const results& r, bool) -> std::optional<std::string> { return r.id; }, \
+     [](const results&) -> std::optional<double> { return std::nullopt; }},
 #define NC_RESULT_FORMAT_CHECK(id)                                             \
     {#id, nullptr, result_kind::check,                                         \
      [](const results& r, bool c_locale) -> std::optional<std::string> {       \
          return limit_check::figure_text(r.id, c_locale);                      \
-     }},
+     },                                                                        \
+     [](const results&) -> std::optional<double> { return std::nullopt; },     \
+     [](const results& r) -> const limit_check::figure* { return &r.id; }},
 
 // The four results of a check against a limit, CHECK(id) each, by the
 // page's prefix and the suffix of the level checked (which may be empty).

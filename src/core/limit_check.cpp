@@ -39,6 +39,8 @@ assessment assess(double level, double deduction, double limit, bool rounding)
     const double reduced = level - deduction;
     out.assessed = rounding ? round_as_rules(reduced) : reduced;
     out.margin = out.assessed - limit;
+    out.reduced = reduced;
+    out.limit = limit;
     if (std::isnan(out.margin))
         out.outcome = verdict::no_verdict;
     else
@@ -117,8 +119,8 @@ figures figures_of(const outcome& checked, bool rounding)
 {
     figures out;
     const assessment& at = checked.at_observer;
-    out.assessed = {figure::kind::level, at.assessed, rounding, at.outcome, checked.distance};
-    out.margin = {figure::kind::margin, at.margin, rounding, at.outcome, checked.distance};
+    out.assessed = {figure::kind::level, at.assessed, rounding, at.outcome, checked.distance, at.reduced};
+    out.margin = {figure::kind::margin, at.margin, rounding, at.outcome, checked.distance, at.reduced - at.limit};
     out.verdict = {figure::kind::verdict, at.margin, rounding, at.outcome, checked.distance};
     out.distance = {figure::kind::distance, checked.distance.distance, rounding, at.outcome, checked.distance};
     return out;

@@ -30,6 +30,8 @@ struct assessment {
     double assessed; // level - deduction, rounded as the rules do when asked
     double margin;   // assessed - limit: above 0 the limit is exceeded by it
     verdict outcome;
+    double reduced = 0; // level - deduction, never rounded
+    double limit = 0;
 };
 
 // Checks a level against a limit. With rounding the assessed level is whole
@@ -93,6 +95,10 @@ struct figure {
     bool whole = true;
     verdict outcome = verdict::no_verdict;
     limit_distance distance{distance_outcome::no_level};
+    // A level or a margin before rounding: the level less the deduction,
+    // and that less the limit. Differences between variants are taken of
+    // these and rounded after subtracting.
+    double unrounded = std::numeric_limits<double>::quiet_NaN();
 
     bool operator==(const figure& other) const;
     bool operator!=(const figure& other) const { return !(*this == other); }

@@ -538,6 +538,7 @@ struct legend_entry {
     std::string name;
     graph_colour colour;
     bool dashed;
+    bool thin = false; // a reference's curve: thinner dashes
 };
 
 constexpr double sample_length = 22;
@@ -559,7 +560,10 @@ double legend(cairo_t* cr, text_writer& text, const std::vector<legend_entry>& e
         if (draw) {
             const double middle = std::round(y + row / 2);
             const double thick = std::round(3 * text.scale());
-            if (e.dashed) {
+            if (e.dashed && e.thin) {
+                dashes_across(cr, middle, x, x + sample_length, std::max(1.0, std::round(text.scale())), 5, 3,
+                              e.colour);
+            } else if (e.dashed) {
                 dashes_across(cr, middle, x, x + sample_length, std::round(2 * text.scale()), 6, 3, e.colour);
             } else {
                 set_colour(cr, e.colour);
@@ -960,7 +964,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
 
     // The legend across the top; the axes below it.
     for (const distance_curve& c : graph.curves)
-        layout.entries.push_back({c.name, c.colour, false});
+        layout.entries.push_back({c.name, c.colour, c.reference, c.reference});
     for (const level_line& l : graph.lines)
         layout.entries.push_back({l.name, l.colour, true});
     const double legend_bottom = legend(cr, text, layout.entries, padding, width - padding, padding, false);
@@ -1000,7 +1004,7 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
                              graph.plot.blue, layout.axis.lower, layout.axis.upper, range.lower, range.upper,
                              range.step, left, right, top, bottom});
         for (const legend_entry& e : layout.entries) {
-            key += e.name + (e.dashed ? "|-|" : "|");
+            key += e.name + (e.dashed ? (e.thin ? "|.|" : "|-|") : "|");
             append_numbers(key, {e.colour.red, e.colour.green, e.colour.blue});
         }
         background->lay(cr, width, height, key, ground);
@@ -1021,7 +1025,13 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    for (std::size_t c = 0; c < graph.curves.size(); ++c) {
+    // The references' curves first, under the page's own.
+    std::vector<std::size_t> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t c = 0; c < graph.curves.size(); ++c)
+            if (graph.curves[c].reference == (pass == 0))
+                order.push_back(c);
+    for (std::size_t c : order) {
         // Broken where a level is not a number.
         bool drawing = false;
         for (std::size_t k = 0; k < at.size(); ++k) {
@@ -1037,7 +1047,17 @@ std::vector<graph_mark> draw_distance_graph(cairo_t* cr, double width, double he
             drawing = true;
         }
         set_colour(cr, graph.curves[c].colour);
-        cairo_stroke(cr);
+        if (graph.curves[c].reference) {
+            // A reference's curve: thinner and dashed, in the same colour.
+            static const double dashes[] = {6, 4};
+            cairo_set_line_width(cr, 1.25);
+            cairo_set_dash(cr, dashes, 2, 0);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            cairo_set_line_width(cr, 2.5);
+        } else {
+            cairo_stroke(cr);
+        }
     }
     cairo_restore(cr);
 
@@ -1260,6 +1280,24 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
                     fill_box(cr, b.colour, 1, bar_left + 1, bar_top + 1, bar_right - bar_left - 1, thickness - 2);
             }
         }
+        // The reference's level: a thin dashed outline of its bar.
+        if (k < graph.reference_levels.size()) {
+            const double reference_end = bar_x(layout, graph.reference_levels[k]);
+            double x0 = zero, y0 = middle, x1 = reference_end, y1 = middle;
+            if (is_finite(reference_end) &&
+                clip_segment(x0, y0, x1, y1, plot.left, plot.top, plot.right(), plot.bottom())) {
+                static const double dashes[] = {4, 3};
+                const double bar_top = std::round(middle - thickness / 2) - 2.5;
+                cairo_save(cr);
+                cairo_set_line_width(cr, 1);
+                cairo_set_dash(cr, dashes, 2, 0);
+                cairo_rectangle(cr, std::round(std::min(x0, x1)) + 0.5, bar_top,
+                                std::round(std::abs(x1 - x0)), thickness + 5);
+                set_colour(cr, ink);
+                cairo_stroke(cr);
+                cairo_restore(cr);
+            }
+        }
         // A level beyond the axis has an arrow toward it; one that is not a
         // number none.
         const bool arrow = !level.on_axes && !std::isnan(b.level);
@@ -1281,11 +1319,18 @@ std::vector<graph_mark> draw_bar_graph(cairo_t* cr, double width, double height,
                                                                       static_cast<double>(graph.bars.size() - 1))));
         const level_bar& b = graph.bars[k];
         fill_box(cr, ink, 0.6, std::round(pointer->x), plot.top, 1, plot.height);
-        readout(cr, text,
-                {{nc_format("%.1f dB", level), ink},
-                 {b.name + ": " + nc_format(b.level_format, b.level) + " dB", ink},
-                 {graph.share_title + ": " + nc_format(b.share_format, b.share), graph.share_colour}},
-                pointer->x, pointer->y, plot);
+        std::vector<std::pair<std::string, graph_colour>> lines{
+            {nc_format("%.1f dB", level), ink},
+            {b.name + ": " + nc_format(b.level_format, b.level) + " dB", ink},
+            {graph.share_title + ": " + nc_format(b.share_format, b.share), graph.share_colour}};
+        if (k < graph.reference_levels.size())
+            lines.push_back(
+                {graph.reference_name + ": " + nc_format(b.level_format, graph.reference_levels[k]) + " dB", ink});
+        if (k < graph.reference_shares.size())
+            lines.push_back({graph.reference_name + ", " + graph.share_title + ": " +
+                                 nc_format(b.share_format, graph.reference_shares[k]),
+                             graph.share_colour});
+        readout(cr, text, lines, pointer->x, pointer->y, plot);
     }
     cairo_restore(cr);
     return marks;

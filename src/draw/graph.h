@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,7 @@ struct distance_curve {
     graph_colour colour;
     const char* format; // of its levels, as the page's results write them
     std::function<double(double)> level_at; // the level at a distance in metres
+    bool reference = false; // a reference's curve: drawn thinner and dashed
 };
 
 // A horizontal line at a level (a background level, a wanted level).
@@ -196,6 +198,12 @@ struct bar_graph {
     graph_colour plot;
     graph_colour share_colour; // of the shares' text
     std::vector<level_bar> bars;
+    // With a reference: its level and share of each bar, in the order of
+    // the bars (the level drawn as a thin dashed outline of the bar), and
+    // its name in the readout; empty without.
+    std::vector<double> reference_levels;
+    std::vector<double> reference_shares;
+    std::string reference_name;
 };
 
 // Draws the bars from top to bottom with a linear level axis, each bar's

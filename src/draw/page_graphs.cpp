@@ -100,6 +100,20 @@ void add_limit(distance_graph& g, const std::string& line_name, const graph_colo
     }
 }
 
+// Adds the curves of a reference's graph to a page's graph: thinner and
+// dashed, in the same colours, named as the reference's.
+distance_graph with_reference(distance_graph graph, const distance_graph& reference)
+{
+    for (distance_curve curve : reference.curves) {
+        // TRANSLATORS: a curve of the reference in a graph's legend and
+        // readout, after the curve's name.
+        curve.name = format_text(_("%s, reference"), curve.name);
+        curve.reference = true;
+        graph.curves.push_back(std::move(curve));
+    }
+    return graph;
+}
+
 } // namespace
 
 distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
@@ -304,4 +318,100 @@ std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height
                                             graph_background* background)
 {
     return draw_distance_graph(cr, width, height, road_graph(in, kept, out), look, pointer, background);
+}
+
+distance_graph wind_graph(const wind::inputs& in, const wind::results& out,
+                          const graph_reference<wind::inputs, wind::results>& reference)
+{
+    if (!reference)
+        return wind_graph(in, out);
+    return with_reference(wind_graph(in, out), wind_graph(reference->inputs, reference->results));
+}
+
+bar_graph cumulation_graph(const cum::inputs& in, const cum::results& out,
+                           const graph_reference<cum::inputs, cum::results>& reference)
+{
+    bar_graph graph = cumulation_graph(in, out);
+    if (!reference)
+        return graph;
+    const bar_graph kept = cumulation_graph(reference->inputs, reference->results);
+    for (const level_bar& bar : kept.bars) {
+        graph.reference_levels.push_back(bar.level);
+        graph.reference_shares.push_back(bar.share);
+    }
+    graph.reference_name = _("Reference");
+    return graph;
+}
+
+distance_graph industry_graph(const industrial::inputs& in, const industrial::results& out,
+                              const graph_reference<industrial::inputs, industrial::results>& reference)
+{
+    if (!reference)
+        return industry_graph(in, out);
+    return with_reference(industry_graph(in, out), industry_graph(reference->inputs, reference->results));
+}
+
+distance_graph railway_graph(const rail::inputs& in, const rail::results& out,
+                             const graph_reference<rail::inputs, rail::results>& reference)
+{
+    if (!reference)
+        return railway_graph(in, out);
+    return with_reference(railway_graph(in, out), railway_graph(reference->inputs, reference->results));
+}
+
+distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory& kept,
+                          const road_noise::results& out,
+                          const graph_reference<road_noise::inputs, road_noise::results>& reference)
+{
+    if (!reference)
+        return road_graph(in, kept, out);
+    // The reference is computed from a fresh start.
+    return with_reference(road_graph(in, kept, out),
+                          road_graph(reference->inputs, road_noise::memory{}, reference->results));
+}
+
+std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
+                                        const wind::results& out,
+                                        const graph_reference<wind::inputs, wind::results>& reference,
+                                        const graph_pointer* pointer, const graph_look& look,
+                                        graph_background* background)
+{
+    return draw_distance_graph(cr, width, height, wind_graph(in, out, reference), look, pointer, background);
+}
+
+std::vector<graph_mark> draw_cumulation_graph(cairo_t* cr, double width, double height, const cum::inputs& in,
+                                              const cum::results& out,
+                                              const graph_reference<cum::inputs, cum::results>& reference,
+                                              const graph_pointer* pointer, const graph_look& look,
+                                              graph_background* background)
+{
+    return draw_bar_graph(cr, width, height, cumulation_graph(in, out, reference), look, pointer, background);
+}
+
+std::vector<graph_mark> draw_industry_graph(cairo_t* cr, double width, double height,
+                                            const industrial::inputs& in, const industrial::results& out,
+                                            const graph_reference<industrial::inputs, industrial::results>& reference,
+                                            const graph_pointer* pointer, const graph_look& look,
+                                            graph_background* background)
+{
+    return draw_distance_graph(cr, width, height, industry_graph(in, out, reference), look, pointer, background);
+}
+
+std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double height, const rail::inputs& in,
+                                           const rail::results& out,
+                                           const graph_reference<rail::inputs, rail::results>& reference,
+                                           const graph_pointer* pointer, const graph_look& look,
+                                           graph_background* background)
+{
+    return draw_distance_graph(cr, width, height, railway_graph(in, out, reference), look, pointer, background);
+}
+
+std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
+                                        const road_noise::memory& kept, const road_noise::results& out,
+                                        const graph_reference<road_noise::inputs, road_noise::results>& reference,
+                                        const graph_pointer* pointer, const graph_look& look,
+                                        graph_background* background)
+{
+    return draw_distance_graph(cr, width, height, road_graph(in, kept, out, reference), look, pointer,
+                               background);
 }

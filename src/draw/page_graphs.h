@@ -13,6 +13,7 @@
 #include "core/industry.h"
 #include "core/railway.h"
 #include "core/road.h"
+#include "core/variants.h"
 #include "core/wind.h"
 #include "draw/graph.h"
 
@@ -36,6 +37,23 @@ distance_graph railway_graph(const rail::inputs& in, const rail::results& out);
 // memory as its computation left it.
 distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory& kept,
                           const road_noise::results& out);
+// The same with the page's reference, when it has one: the reference's
+// curves thinner and dashed in the same colours, named as the reference's
+// in the legend and the readout (for the bars: a dashed outline at the
+// reference's level).
+template <class Inputs, class Results> using graph_reference = std::optional<page_variant<Inputs, Results>>;
+distance_graph wind_graph(const wind::inputs& in, const wind::results& out,
+                          const graph_reference<wind::inputs, wind::results>& reference);
+bar_graph cumulation_graph(const cum::inputs& in, const cum::results& out,
+                           const graph_reference<cum::inputs, cum::results>& reference);
+distance_graph industry_graph(const industrial::inputs& in, const industrial::results& out,
+                              const graph_reference<industrial::inputs, industrial::results>& reference);
+distance_graph railway_graph(const rail::inputs& in, const rail::results& out,
+                             const graph_reference<rail::inputs, rail::results>& reference);
+distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory& kept,
+                          const road_noise::results& out,
+                          const graph_reference<road_noise::inputs, road_noise::results>& reference);
+
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
                                         const wind::results& out, const graph_pointer* pointer,
                                         const graph_look& look = graph_look{},
@@ -54,5 +72,32 @@ std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double hei
                                         graph_background* background = nullptr);
 std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
                                         const road_noise::memory& kept, const road_noise::results& out,
+                                        const graph_pointer* pointer, const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);
+
+// The drawings with the page's reference (none: as without).
+std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
+                                        const wind::results& out,
+                                        const graph_reference<wind::inputs, wind::results>& reference,
+                                        const graph_pointer* pointer, const graph_look& look = graph_look{},
+                                        graph_background* background = nullptr);
+std::vector<graph_mark> draw_cumulation_graph(cairo_t* cr, double width, double height, const cum::inputs& in,
+                                              const cum::results& out,
+                                              const graph_reference<cum::inputs, cum::results>& reference,
+                                              const graph_pointer* pointer, const graph_look& look = graph_look{},
+                                              graph_background* background = nullptr);
+std::vector<graph_mark> draw_industry_graph(cairo_t* cr, double width, double height,
+                                            const industrial::inputs& in, const industrial::results& out,
+                                            const graph_reference<industrial::inputs, industrial::results>& reference,
+                                            const graph_pointer* pointer, const graph_look& look = graph_look{},
+                                            graph_background* background = nullptr);
+std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double height, const rail::inputs& in,
+                                           const rail::results& out,
+                                           const graph_reference<rail::inputs, rail::results>& reference,
+                                           const graph_pointer* pointer, const graph_look& look = graph_look{},
+                                           graph_background* background = nullptr);
+std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
+                                        const road_noise::memory& kept, const road_noise::results& out,
+                                        const graph_reference<road_noise::inputs, road_noise::results>& reference,
                                         const graph_pointer* pointer, const graph_look& look = graph_look{},
                                         graph_background* background = nullptr);

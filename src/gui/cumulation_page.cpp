@@ -19,7 +19,8 @@ void cumulation_page::compute()
 void cumulation_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     graph.attach(builder, "graph_cumulation",
-                 graph_area::of_page(draw_cumulation_graph, graphed_inputs_, graphed_results_),
+                 graph_area::of_page([](auto&... drawn) { return draw_cumulation_graph(drawn...); },
+                                     graphed_inputs_, graphed_results_, reference),
                  _("Graph: annoyance-equivalent level and highly annoyed per source"),
                  [this] { return describe_bar_graph(cumulation_graph(graphed_inputs_, graphed_results_)); });
 }

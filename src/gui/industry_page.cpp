@@ -28,7 +28,9 @@ void industry_page::compute()
 
 void industry_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
-    graph.attach(builder, "graph_industry", graph_area::of_page(draw_industry_graph, graphed_inputs_, graphed_results_),
+    graph.attach(builder, "graph_industry",
+                 graph_area::of_page([](auto&... drawn) { return draw_industry_graph(drawn...); },
+                                     graphed_inputs_, graphed_results_, reference),
                  _("Graph: level against distance to the source"),
                  [this] { return describe_distance_graph(industry_graph(graphed_inputs_, graphed_results_)); });
 }

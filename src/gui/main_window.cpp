@@ -87,6 +87,7 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     builder->get_widget("notebook1", notebook_);
     switch_page_ = notebook_->signal_switch_page().connect([this](GtkNotebookPage*, guint page) {
         compute_page(static_cast<int>(page));
+        update_reference_items(static_cast<int>(page));
         focus_first_input(static_cast<int>(page));
         // A tab's Alt key, or a click on a tab while a tab has the focus,
         // gives the tabs the focus after the page is switched; it goes on
@@ -183,11 +184,89 @@ void main_window::fit_to_screen()
 void main_window::connect_pages()
 {
     const auto committed = [this] { record_step(); };
-    wind.connect([this] { on_input_changed([this] { wind.compute(); }); }, committed);
-    cumulation.connect([this] { on_input_changed([this] { cumulation.compute(); }); }, committed);
-    industry.connect([this] { on_input_changed([this] { industry.compute(); }); }, committed);
-    railway.connect([this] { on_input_changed([this] { railway.compute(); }); }, committed);
-    road.connect([this] { on_input_changed([this] { road.compute(); }); }, committed);
+    const auto computing = [](auto& view) {
+        return [&view] {
+            view.compute();
+            view.show_reference_marks();
+        };
+    };
+    wind.connect([this, computing] { on_input_changed(computing(wind)); }, committed);
+    cumulation.connect([this, computing] { on_input_changed(computing(cumulation)); }, committed);
+    industry.connect([this, computing] { on_input_changed(computing(industry)); }, committed);
+    railway.connect([this, computing] { on_input_changed(computing(railway)); }, committed);
+    road.connect([this, computing] { on_input_changed(computing(road)); }, committed);
+}
+
+template <class Visit> void main_window::visit_page(int page, Visit&& visit)
+{
+    switch (page) {
+    case 0: visit(wind, std::get<0>(calculation_pages)); break;
+    case 1: visit(cumulation, std::get<1>(calculation_pages)); break;
+    case 2: visit(industry, std::get<2>(calculation_pages)); break;
+    case 3: visit(railway, std::get<3>(calculation_pages)); break;
+    case 4: visit(road, std::get<4>(calculation_pages)); break;
+    default: break;
+    }
+}
+
+template <class View, class Page, class Inputs>
+void main_window::set_reference(View& view, const Page& page, const std::optional<Inputs>& reference)
+{
+    if (reference)
+        view.reference.emplace(page_variant<Inputs, decltype(page.compute(*reference))>{*reference,
+                                                                                        page.compute(*reference)});
+    else
+        view.reference.reset();
+    view.show_reference_marks();
+    view.graph.changed();
+}
+
+void main_window::update_reference_items(int page)
+{
+    bool kept = false;
+    visit_page(page < 0 ? notebook_->get_current_page() : page, [&kept](auto& view, const auto&) { kept = view.reference.has_value(); });
+    forget_reference_item_->set_sensitive(kept);
+    swap_reference_item_->set_sensitive(kept);
+}
+
+void main_window::on_keep_reference()
+{
+    commit_typing();
+    visit_page(notebook_->get_current_page(), [this](auto& view, const auto& page) {
+        set_reference(view, page, std::make_optional(view.held_inputs));
+    });
+    record_step();
+}
+
+void main_window::on_forget_reference()
+{
+    commit_typing();
+    visit_page(notebook_->get_current_page(), [this](auto& view, const auto& page) {
+        set_reference(view, page, std::optional<std::decay_t<decltype(view.held_inputs)>>());
+    });
+    record_step();
+}
+
+void main_window::on_swap_reference()
+{
+    commit_typing();
+    visit_page(notebook_->get_current_page(), [this](auto& view, const auto& page) {
+        if (!view.reference)
+            return;
+        const auto shown = view.held_inputs;
+        const auto kept = view.reference->inputs;
+        // What the page writes into its own inputs as it computes (the
+        // industry's preset) belongs to the swap, not to a change of its own.
+        setting_inputs_ = true;
+        view.show_inputs(kept);
+        if constexpr (std::is_same_v<std::decay_t<decltype(view)>, road_page>)
+            road.kept = road_noise::memory{};
+        set_reference(view, page, std::make_optional(shown));
+        view.compute();
+        view.show_reference_marks();
+        setting_inputs_ = false;
+    });
+    record_step();
 }
 
 void main_window::focus_first_input(int page)
@@ -221,6 +300,8 @@ void main_window::connect_menus()
     window_->signal_delete_event().connect(sigc::mem_fun(*this, &main_window::on_delete));
     builder_->get_widget("menu_undo", undo_item_);
     builder_->get_widget("menu_redo", redo_item_);
+    builder_->get_widget("menu_forget_reference", forget_reference_item_);
+    builder_->get_widget("menu_swap_reference", swap_reference_item_);
 }
 
 void main_window::on_input_changed(const std::function<void()>& compute_page)
@@ -231,6 +312,18 @@ void main_window::on_input_changed(const std::function<void()>& compute_page)
     update_marks();
 }
 
+void main_window::take_references(calculation& values) const
+{
+    const auto reference_of = [](const auto& view) {
+        return view.reference ? std::make_optional(view.reference->inputs) : std::nullopt;
+    };
+    values.wind_reference = reference_of(wind);
+    values.cumulation_reference = reference_of(cumulation);
+    values.industry_reference = reference_of(industry);
+    values.railway_reference = reference_of(railway);
+    values.road_reference = reference_of(road);
+}
+
 calculation main_window::held_calculation() const
 {
     calculation values;
@@ -239,6 +332,7 @@ calculation main_window::held_calculation() const
     values.industry = industry.held_inputs;
     values.railway = railway.held_inputs;
     values.road = road.held_inputs;
+    take_references(values);
     return values;
 }
 
@@ -251,6 +345,7 @@ void main_window::update_marks()
     // What is being typed is undone too.
     undo_item_->set_sensitive(history_.can_undo() || !same_inputs(now, history_.current().values));
     redo_item_->set_sensitive(history_.can_redo());
+    update_reference_items();
 }
 
 void main_window::record_step()
@@ -352,13 +447,10 @@ void main_window::compute_page(int page)
     // page's preset) belongs to what was opened, not to a change.
     const bool was_setting = setting_inputs_;
     setting_inputs_ = true;
-    switch (page) {
-    case 0: wind.compute(); break;
-    case 1: cumulation.compute(); break;
-    case 2: industry.compute(); break;
-    case 3: railway.compute(); break;
-    case 4: road.compute(); break;
-    }
+    visit_page(page, [](auto& view, const auto&) {
+        view.compute();
+        view.show_reference_marks();
+    });
     setting_inputs_ = was_setting;
 }
 
@@ -370,6 +462,7 @@ calculation main_window::read_calculation() const
     values.industry = industry.read_inputs();
     values.railway = railway.read_inputs();
     values.road = road.read_inputs();
+    take_references(values);
     return values;
 }
 
@@ -382,6 +475,10 @@ void main_window::show_calculation(const calculation& values)
     railway.show_inputs(values.railway);
     road.show_inputs(values.road);
     setting_inputs_ = false;
+    for (int page = 0; page < page_count; ++page)
+        visit_page(page, [this, &values](auto& view, const auto& description) {
+            set_reference(view, description, values.*description.reference);
+        });
     road.kept = road_noise::memory{};
     compute_all();
 }

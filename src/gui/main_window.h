@@ -92,6 +92,13 @@ public:
     // File › Compute Table… (see gui/table_dialog.h), the calculation shown
     // as the base.
     void on_compute_table();
+    // Edit › Keep as Reference keeps the page's inputs as its reference;
+    // Forget Reference drops it; Swap with Reference shows the reference's
+    // inputs and keeps those shown as the reference. Each is a step that
+    // Undo takes back.
+    void on_keep_reference();
+    void on_forget_reference();
+    void on_swap_reference();
 
 private:
     void fit_to_screen();
@@ -102,6 +109,8 @@ private:
     void record_step();
     // The inputs as the pages hold them (a number being typed included).
     calculation held_calculation() const;
+    // Sets the references of the pages into a calculation.
+    void take_references(calculation& values) const;
     // Starts another calculation (a file opened, New) as a step.
     void begin_document(const calculation& values, const std::string& file, std::vector<unknown_entry> unknown,
                         const project_details& project,
@@ -113,6 +122,15 @@ private:
     void show_state(const shown_state& state);
     // The modified mark and the Undo and Redo items for what the pages hold.
     void update_marks();
+    // Calls visit(view, description) with a page's view and description,
+    // by its number in tab order.
+    template <class Visit> void visit_page(int page, Visit&& visit);
+    // Sets a page's reference (none: no reference) and shows its marks.
+    template <class View, class Page, class Inputs>
+    void set_reference(View& view, const Page& page, const std::optional<Inputs>& reference);
+    // The menu items of the reference, greyed where the page shown (or the
+    // page given) has none.
+    void update_reference_items(int page = -1);
     // Puts the keyboard focus on the first input of a page.
     void focus_first_input(int page);
     bool on_delete(GdkEventAny*);
@@ -189,6 +207,8 @@ private:
     std::map<std::string, saved_state> on_disk_{{std::string(), saved_state{as_computed(calculation{}), {}}}};
     Gtk::MenuItem* undo_item_ = nullptr;
     Gtk::MenuItem* redo_item_ = nullptr;
+    Gtk::MenuItem* forget_reference_item_ = nullptr;
+    Gtk::MenuItem* swap_reference_item_ = nullptr;
     // Set while the window sets its own inputs (opening a file, New): the
     // pages compute afterwards, once each.
     bool setting_inputs_ = false;

@@ -4,6 +4,8 @@
 
 #include "core/common.h"
 #include "core/format.h"
+#include "core/variants.h"
+#include "gui/variant_marks.h"
 
 #include <gtkmm.h>
 
@@ -59,10 +61,22 @@
 #define NC_PAGE_VIEW(LIST, NS)                                                 \
     LIST(NC_FIELD_IN, NC_FIELD_OUT)                                            \
     NS::inputs held_inputs;                                                    \
+    /* The page's reference with its results, or none. */                    \
+    std::optional<page_variant<NS::inputs, NS::results>> reference;           \
+    /* The results of the last computation, as the page shows them. */        \
+    const NS::results& shown_results() const { return graphed_results_; }     \
+    variant_marks marks;                                                       \
+    /* Shows the marks of the reference: the inputs as held (a preset the */  \
+    /* page wrote included), the results of the last computation. */         \
+    void show_reference_marks()                                                \
+    {                                                                          \
+        marks.show(NS::fields, NS::result_formats, held_inputs, graphed_results_, reference);     \
+    }                                                                          \
     int unreadable_inputs = 0;                                                 \
     void look_up(const Glib::RefPtr<Gtk::Builder>& builder)                   \
     {                                                                          \
         LIST(NC_LOOK_UP_IN, NC_LOOK_UP_OUT)                                    \
+        marks.look_up(builder, NS::fields);                                    \
     }                                                                          \
     void connect(const std::function<void()>& changed, const std::function<void()>& committed) \
     {                                                                          \

@@ -22,7 +22,9 @@ void railway_page::compute()
 
 void railway_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
-    graph.attach(builder, "graph_railway", graph_area::of_page(draw_railway_graph, graphed_inputs_, graphed_results_),
+    graph.attach(builder, "graph_railway",
+                 graph_area::of_page([](auto&... drawn) { return draw_railway_graph(drawn...); },
+                                     graphed_inputs_, graphed_results_, reference),
                  _("Graph: Lden and night level against distance to the track"),
                  [this] { return describe_distance_graph(railway_graph(graphed_inputs_, graphed_results_)); });
 }

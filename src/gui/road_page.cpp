@@ -24,7 +24,8 @@ void road_page::compute()
 void road_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
     graph.attach(builder, "graph_road",
-                 graph_area::of_page(draw_road_graph, graphed_inputs_, graphed_memory_, graphed_results_),
+                 graph_area::of_page([](auto&... drawn) { return draw_road_graph(drawn...); },
+                                     graphed_inputs_, graphed_memory_, graphed_results_, reference),
                  _("Graph: Lden and night level against distance to the road"), [this] {
                      return describe_distance_graph(road_graph(graphed_inputs_, graphed_memory_, graphed_results_));
                  });

@@ -1,4 +1,5 @@
 #include "gui/startup.h"
+#include "core/calculation.h"
 
 #include <cstring>
 #include <iostream>
@@ -151,6 +152,12 @@ std::string check_interface(const Glib::RefPtr<Gtk::Builder>& builder)
 #define NC_CHECK_MENU_ITEM(id, command) check.require<Gtk::MenuItem>(#id);
     NC_MENU_ITEMS(NC_CHECK_MENU_ITEM)
     check.require<Gtk::Menu>("menu_recent_list");
+    // Beside every result, the label of its difference from a reference.
+    for_each_page([&](const auto& page) {
+        for (const auto& field : page)
+            if (field.kind == field_kind::result)
+                check.require<Gtk::Label>((std::string(field.id) + "_difference").c_str());
+    });
     check.require_rows("in_soundpower", industry_soundpower_rows);
     check.require_rows("sp_rail_type", train_rail_type_rows);
     check.require_rows("rt_road_surface", road_surface_rows);

@@ -19,7 +19,10 @@
     ITEM(menu_properties, on_properties)                                       \
     ITEM(menu_quit, on_quit) ITEM(menu_undo, on_undo) ITEM(menu_redo, on_redo) \
     ITEM(menu_copy, on_copy) ITEM(menu_guide, on_guide)                        \
-    ITEM(menu_about, on_about) ITEM(menu_compute_table, on_compute_table)
+    ITEM(menu_about, on_about) ITEM(menu_compute_table, on_compute_table)     \
+    ITEM(menu_keep_reference, on_keep_reference)                               \
+    ITEM(menu_forget_reference, on_forget_reference)                           \
+    ITEM(menu_swap_reference, on_swap_reference)
 
 // Every widget the program needs, checked without touching the toolkit's
 // log: an empty string when all are present with a fitting class,

@@ -26,7 +26,9 @@ void wind_page::compute()
 
 void wind_page::attach_graph(const Glib::RefPtr<Gtk::Builder>& builder)
 {
-    graph.attach(builder, "graph_wind", graph_area::of_page(draw_wind_graph, graphed_inputs_, graphed_results_),
+    graph.attach(builder, "graph_wind",
+                 graph_area::of_page([](auto&... drawn) { return draw_wind_graph(drawn...); },
+                                     graphed_inputs_, graphed_results_, reference),
                  _("Graph: Lden against distance to the turbine"),
                  [this] { return describe_distance_graph(wind_graph(graphed_inputs_, graphed_results_)); });
 }

@@ -140,20 +140,20 @@ repeats repeated_keys(const std::string& text)
     return found;
 }
 
-// Reads the inputs of one page from its group, starting from the example
-// figures; notes each change to what the file says, in the user's language.
-template <class Page>
-void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, int version, calculation_file& file,
-               file_reading& reading)
+// The group of a page's reference: [road.reference].
+std::string reference_group(const char* page) { return std::string(page) + ".reference"; }
+
+// Reads the inputs of one page from a group (the page's own, or that of its
+// reference), starting from the example figures; notes each change to what
+// the file says, in the user's language, under the page's title as given.
+// A key newer than the file's version takes its example figure unsaid.
+template <class Page, class Inputs>
+void read_group(GKeyFile* keys, const Page& page, const std::string& group_name, const std::string& title,
+                Inputs& inputs, const repeats& repeated, int version, calculation_file& file,
+                file_reading& reading)
 {
-    auto& inputs = file.values.*page.inputs;
+    const char* const group = group_name.c_str();
     std::vector<std::string>& changes = reading.changes;
-    if (!g_key_file_has_group(keys, page.key)) {
-        changes.push_back(format_text(_("%s: the file has no [%s] group; the page keeps its example figures"),
-                                      _(page.title), page.key));
-        ++reading.substituted;
-        return;
-    }
     std::set<std::string> known;
     for (const auto& field : page) {
         if (!field.is_input())
@@ -163,7 +163,7 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, int ve
         const auto change = [&](const std::string& what) {
             // TRANSLATORS: a change made on opening a file: the page, the
             // field's label, its key in the file, and what was changed.
-            changes.push_back(format_text(_("%s, %s (%s): %s"), _(page.title), _(field.label), field.id, what));
+            changes.push_back(format_text(_("%s, %s (%s): %s"), title, _(field.label), field.id, what));
             ++reading.substituted;
         };
         // Written only into a change: most files change nothing.
@@ -171,7 +171,7 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, int ve
         const auto with_unit = [&field](double value) {
             return *field.unit ? number_text(value) + " " + _(field.unit) : number_text(value);
         };
-        const std::optional<std::string> text = raw_value(keys, page.key, field.id);
+        const std::optional<std::string> text = raw_value(keys, group, field.id);
         if (!text) {
             // A key newer than the file keeps its example figure: nothing
             // the file says is replaced.
@@ -179,7 +179,7 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, int ve
                 change(format_text(choice ? _("missing; row %s is used") : _("missing; %s is used"), example()));
             continue;
         }
-        const auto again = repeated.find({page.key, field.id});
+        const auto again = repeated.find({group_name, field.id});
         if (again != repeated.end())
             change(format_text(_("given %s times; the last, \u201c%s\u201d, is read"),
                                std::to_string(again->second.size()), *text));
@@ -215,11 +215,36 @@ void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, int ve
         }
         field.set(inputs, read.value);
     }
-    for (const std::string& key : keys_of(keys, page.key)) {
+    for (const std::string& key : keys_of(keys, group)) {
         if (known.count(key))
             continue;
-        file.unknown.push_back({page.key, key, raw_value(keys, page.key, key.c_str()).value_or("")});
-        changes.push_back(unknown_key(key, page.key));
+        file.unknown.push_back({group, key, raw_value(keys, group, key.c_str()).value_or("")});
+        changes.push_back(unknown_key(key, group));
+    }
+}
+
+// Reads a page from its group, and its reference from the reference's
+// group where the file has one.
+template <class Page>
+void read_page(GKeyFile* keys, const Page& page, const repeats& repeated, int version, calculation_file& file,
+               file_reading& reading)
+{
+    if (!g_key_file_has_group(keys, page.key)) {
+        reading.changes.push_back(format_text(_("%s: the file has no [%s] group; the page keeps its example "
+                                                "figures"),
+                                              _(page.title), page.key));
+        ++reading.substituted;
+    } else {
+        read_group(keys, page, page.key, _(page.title), file.values.*page.inputs, repeated, version, file, reading);
+    }
+    const std::string reference = reference_group(page.key);
+    if (g_key_file_has_group(keys, reference.c_str())) {
+        auto& kept = file.values.*page.reference;
+        kept.emplace();
+        // TRANSLATORS: the title of a page's reference in the changes made
+        // on opening a file.
+        read_group(keys, page, reference, format_text(_("%s (reference)"), _(page.title)), *kept, repeated,
+                   version, file, reading);
     }
 }
 
@@ -371,6 +396,7 @@ file_reading read_calculation_file(const std::string& path)
     read_project(keys.get(), repeated, file, reading);
     for_each_page([&](const auto& page) {
         known_groups.insert(page.key);
+        known_groups.insert(reference_group(page.key));
         read_page(keys.get(), page, repeated, static_cast<int>(read.value), file, reading);
     });
     std::set<std::string> page_groups = known_groups;
@@ -471,21 +497,28 @@ std::string calculation_file_text(const calculation_file& file)
     text += lines_of(project_group);
     std::set<std::string> written = {version_group, project_group};
     for_each_page([&](const auto& page) {
-        written.insert(page.key);
-        const auto& inputs = file.values.*page.inputs;
-        text += std::string("\n[") + page.key + "]\n";
-        for (const auto& field : page) {
-            if (!field.is_input())
-                continue;
-            if (field.kind == field_kind::choice)
-                text += comment(std::string(field.label) + ", row 0 to " + number_text(field.upper));
-            else if (*field.unit)
-                text += comment(std::string(field.label) + ", " + field.unit);
-            else
-                text += comment(field.label);
-            text += std::string(field.id) + "=" + number_text(field.value(inputs)) + "\n";
-        }
-        text += lines_of(page.key);
+        const auto write_group = [&](const std::string& group, const auto& inputs) {
+            written.insert(group);
+            text += "\n[" + group + "]\n";
+            for (const auto& field : page) {
+                if (!field.is_input())
+                    continue;
+                if (field.kind == field_kind::choice)
+                    text += comment(std::string(field.label) + ", row 0 to " + number_text(field.upper));
+                else if (*field.unit)
+                    text += comment(std::string(field.label) + ", " + field.unit);
+                else
+                    text += comment(field.label);
+                text += std::string(field.id) + "=" + number_text(field.value(inputs)) + "\n";
+            }
+            text += lines_of(group);
+        };
+        write_group(page.key, file.values.*page.inputs);
+        // The reference with the same keys, in a group of its own.
+        if (const auto& reference = file.values.*page.reference)
+            write_group(reference_group(page.key), *reference);
+        // Keys unknown in the group of a reference forgotten go with it.
+        written.insert(reference_group(page.key));
     });
     for (const unknown_entry& entry : file.unknown) {
         if (written.count(entry.group))

@@ -3,8 +3,10 @@
 // and the page shown at saving (page=road; left out when none is named);
 // then one group per page ([wind], [cumulation], [industry], [railway],
 // [road]) holds its inputs by widget ID: a number with a decimal point, a
-// choice as its row (0 first). A comment above each key gives the field's
-// label and unit.
+// choice as its row (0 first). A page's reference follows its group in a
+// group of its own with the same keys ([road.reference]); a page without a
+// reference has none. A comment above each key gives the field's label and
+// unit.
 #pragma once
 
 #include "core/calculation.h"

@@ -5,6 +5,8 @@
 
 #include <glib.h>
 
+#include "core/variants.h"
+
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -57,10 +59,83 @@ bool is_number(const std::string& text)
 
 } // namespace
 
-std::string results_csv_rows(const std::string& file, const calculation& values, const csv_style& style)
+namespace {
+
+// The rows of one page's inputs and results under a page name: the page's
+// own or its reference's.
+template <class Page, class Inputs, class Results>
+std::string page_rows(const std::string& file, const std::string& name, const Page& page, const Inputs& inputs,
+                      const Results& results, const csv_style& style)
 {
     const bool c_locale = !style.user_locale;
     const char separator = style.separator();
+    std::string rows;
+    for (const auto& field : page) {
+        csv_cell value("");
+        std::string row;
+        switch (field.kind) {
+        case field_kind::spin:
+            value = csv_cell(spin_text(field.value(inputs), field.digits, c_locale), true);
+            break;
+        case field_kind::choice: {
+            const int chosen = inputs.*field.row;
+            const char* text = choice_row_text(field.id, chosen);
+            value = csv_cell(text ? _(text) : "");
+            row = std::to_string(chosen);
+            break;
+        }
+        case field_kind::result:
+        case field_kind::swatch:
+            // A result that keeps what is shown has nothing shown yet
+            // after a fresh start: its value is empty.
+            if (const auto* format = page.format_of(field.id)) {
+                const std::string shown = format->shown(results, c_locale).value_or("");
+                const bool number = format->kind == result_kind::number ||
+                                    format->kind == result_kind::kept_number ||
+                                    (format->kind == result_kind::check &&
+                                     is_number(format->shown(results, true).value_or("")));
+                value = number ? csv_cell(as_number(shown), true) : csv_cell(shown);
+            }
+            break;
+        }
+        // Labels and units in the user's language; the page and the id
+        // are names for programs, the same in every language.
+        rows += csv_record({file, name, field.id, _(field.label), value, *field.unit ? _(field.unit) : "",
+                            csv_cell(row, true)},
+                           separator);
+    }
+    return rows;
+}
+
+// The difference current − reference of every numeric result, as a number
+// in the result's decimals; empty where either has none.
+template <class Page, class Results>
+std::string difference_rows(const std::string& file, const Page& page, const Results& current,
+                            const Results& reference, const csv_style& style)
+{
+    const std::string name = std::string(page.key) + ".difference";
+    std::string rows;
+    for (const auto& field : page) {
+        if (field.kind != field_kind::result)
+            continue;
+        const auto* format = page.format_of(field.id);
+        if (!format || !has_difference(*format, current))
+            continue;
+        const std::string text =
+            result_difference(*format, current, reference,
+                              style.user_locale ? difference_style::local_number : difference_style::number)
+                .value_or("");
+        rows += csv_record({file, name, field.id, _(field.label), csv_cell(as_number(text), true),
+                            *field.unit ? _(field.unit) : "", csv_cell("", true)},
+                           style.separator());
+    }
+    return rows;
+}
+
+} // namespace
+
+std::string results_csv_rows(const std::string& file, const calculation& values, const csv_style& style)
+{
     std::string rows;
     int index = 0;
     for_each_page([&](const auto& page) {
@@ -71,38 +146,14 @@ std::string results_csv_rows(const std::string& file, const calculation& values,
         // An input that the computation writes (the industry's preset) holds
         // the written value, as the window shows it.
         take_written_inputs(inputs, results);
-        for (const auto& field : page) {
-            csv_cell value("");
-            std::string row;
-            switch (field.kind) {
-            case field_kind::spin:
-                value = csv_cell(spin_text(field.value(inputs), field.digits, c_locale), true);
-                break;
-            case field_kind::choice: {
-                const int chosen = inputs.*field.row;
-                const char* text = choice_row_text(field.id, chosen);
-                value = csv_cell(text ? _(text) : "");
-                row = std::to_string(chosen);
-                break;
-            }
-            case field_kind::result:
-            case field_kind::swatch:
-                // A result that keeps what is shown has nothing shown yet
-                // after a fresh start: its value is empty.
-                if (const auto* format = page.format_of(field.id)) {
-                    const std::string shown = format->shown(results, c_locale).value_or("");
-                    const bool number = format->kind == result_kind::number ||
-                                        format->kind == result_kind::kept_number ||
-                                        (format->kind == result_kind::check && is_number(format->shown(results, true).value_or("")));
-                    value = number ? csv_cell(as_number(shown), true) : csv_cell(shown);
-                }
-                break;
-            }
-            // Labels and units in the user's language; the page and the id
-            // are names for programs, the same in every language.
-            rows += csv_record({file, page.key, field.id, _(field.label), value, *field.unit ? _(field.unit) : "",
-                                csv_cell(row, true)},
-                               separator);
+        rows += page_rows(file, page.key, page, inputs, results, style);
+        // The reference's rows, then the differences, after the page's own.
+        if (const auto& kept = values.*page.reference) {
+            auto reference = *kept;
+            const auto reference_results = page.compute(reference);
+            take_written_inputs(reference, reference_results);
+            rows += page_rows(file, std::string(page.key) + ".reference", page, reference, reference_results, style);
+            rows += difference_rows(file, page, results, reference_results, style);
         }
     });
     return rows;

@@ -7,7 +7,11 @@
 // choice's row holds the text of the row chosen, and its number in the last
 // column; a swatch's row holds its colour as #RRGGBB. Labels, units and row
 // texts are in the user's language, the header, pages and ids in English
-// whatever the language. The rows of all pages begin with page `project`:
+// whatever the language. A page with a reference is followed by the
+// reference's rows (page `road.reference`, the same rows as the page's) and
+// by the difference current − reference of each numeric result (page
+// `road.difference`, in the result's decimals; empty where either has
+// none). The rows of all pages begin with page `project`:
 // one row per project detail (name, location, client, author, notes), its
 // text as the value, empty when not set.
 #pragma once

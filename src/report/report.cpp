@@ -274,6 +274,10 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
             if (group.inputs)
                 for (const report_table& table : page.tables)
                     add_table(table);
+            if (!group.inputs && page.with_reference) {
+                add_compared_rows(*group.rows, true, continued);
+                continue;
+            }
             for (const report_row& r : *group.rows) {
                 if (r.in_table)
                     continue;
@@ -286,6 +290,15 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
                 row.height = std::max({height_of(row.first), height_of(row.second), height_of(row.third)});
                 row.continued = continued;
                 add(row);
+            }
+            if (group.inputs && page.with_reference) {
+                const std::string heading = page.differing.empty() ? _("No input differs from the reference")
+                                                                   : _("Inputs that differ from the reference");
+                add(heading_item(heading, section_font, 2), false, !page.differing.empty());
+                if (!page.differing.empty())
+                    add_compared_rows(page.differing, false,
+                                      text_layout(context, format_text(_("%s (continued)"), heading), section_font,
+                                                  width));
             }
         }
         if (graph_) {
@@ -305,6 +318,43 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
         }
     }
     paginate();
+}
+
+void report_layout::add_compared_rows(const std::vector<report_row>& rows, bool differences,
+                                     const layout_ref& continued)
+{
+    PangoContext* context = context_;
+    const double width = width_;
+    // Label, reference, current, difference (of a result), unit.
+    const double label_width = width * 0.42;
+    const double column = width * 0.15;
+    const double unit_x = label_width + column * (differences ? 3 : 2) + 6;
+    const auto number = [&](const std::string& text, int n, const char* font) {
+        return std::make_pair(label_width + column * n, cell_layout(context, text, font, column - 6, PANGO_ALIGN_RIGHT));
+    };
+    item captions;
+    captions.kind = item::cells;
+    captions.texts = {number(_("Reference"), 0, caption_font), number(_("Current"), 1, caption_font)};
+    if (differences)
+        captions.texts.push_back(number(_("Difference"), 2, caption_font));
+    captions.height = height_of(captions.texts[0].second) + 2;
+    add(captions, false, true);
+    for (const report_row& r : rows) {
+        if (!differences && r.label.empty())
+            continue;
+        item row;
+        row.kind = item::cells;
+        row.texts = {{0, cell_layout(context, r.label, body_font, label_width - 6)},
+                     number(r.reference, 0, body_font), number(r.value, 1, body_font)};
+        if (differences)
+            row.texts.push_back(number(r.difference, 2, body_font));
+        row.texts.push_back({unit_x, cell_layout(context, r.unit, body_font, std::max(1.0, width - unit_x))});
+        row.height = 0;
+        for (const auto& text : row.texts)
+            row.height = std::max(row.height, height_of(text.second));
+        row.continued = continued;
+        add(row);
+    }
 }
 
 void report_layout::add_table(const report_table& table)

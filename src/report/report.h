@@ -62,6 +62,10 @@ private:
     // the item after it (a heading with its first rows).
     void add(item made, bool new_sheet = false, bool keep_with_next = false);
     void add_table(const report_table& table);
+    // Rows with the reference's value beside the current one, and with
+    // `differences` the difference after them, under a line of captions.
+    void add_compared_rows(const std::vector<report_row>& rows, bool differences,
+                           const std::shared_ptr<PangoLayout>& continued);
     // Gives every item its sheet and place.
     void paginate();
 

@@ -1,5 +1,7 @@
 #include "report/report_content.h"
 
+#include "core/variants.h"
+
 #include <pango/pango.h>
 
 #include <cstdio>
@@ -130,10 +132,22 @@ report_table grid_table(const std::string& page, const std::map<std::string, std
     return table;
 }
 
+// The value of an input as the report shows it.
+template <class Field, class Inputs> std::string input_text(const Field& field, const Inputs& in)
+{
+    if (field.kind == field_kind::choice)
+        return row_text(field.id, in.*field.row);
+    char format[16];
+    std::snprintf(format, sizeof format, "%%.%df", field.digits);
+    return nc_format(format, field.value(in));
+}
+
 template <class Page, class Results>
 page_content describe(const Page& page, int index, const calculation& values, const Results& results)
 {
     const auto& in = values.*page.inputs;
+    // The reference, computed from a fresh start as a file's page is.
+    const auto reference = reference_variant(page, values);
     page_content content;
     content.key = page.key;
     // Titles, labels, units, rows and formulas in the user's language.
@@ -149,12 +163,16 @@ page_content describe(const Page& page, int index, const calculation& values, co
             for (const char* id : row.ids)
                 in_grid[id];
     for (const auto& field : page) {
-        report_row row{_(field.label), {}, *field.unit ? _(field.unit) : "", {}};
+        report_row row;
+        row.label = _(field.label);
+        row.unit = *field.unit ? _(field.unit) : "";
         switch (field.kind) {
         case field_kind::spin: {
             char format[16];
             std::snprintf(format, sizeof format, "%%.%df", field.digits);
             row.value = nc_format(format, field.value(in));
+            if (reference)
+                row.reference = input_text(field, reference->inputs);
             const auto cell = in_grid.find(field.id);
             if (cell != in_grid.end()) {
                 cell->second = row.value;
@@ -166,6 +184,8 @@ page_content describe(const Page& page, int index, const calculation& values, co
         }
         case field_kind::choice:
             row.value = row_text(field.id, in.*field.row);
+            if (reference)
+                row.reference = input_text(field, reference->inputs);
             content.inputs.push_back(row);
             break;
         case field_kind::swatch:
@@ -178,6 +198,13 @@ page_content describe(const Page& page, int index, const calculation& values, co
                 if (format->kind == result_kind::text)
                     break;
                 row.value = format->shown(results, false).value_or("\u2014");
+                if (reference) {
+                    row.reference = format->shown(reference->results, false).value_or("\u2014");
+                    if (has_difference(*format, results))
+                        row.difference = result_difference(*format, results, reference->results,
+                                                           difference_style::shown)
+                                             .value_or("\u2014");
+                }
             }
             row.colour = pending_colour;
             pending_colour.clear();
@@ -187,6 +214,17 @@ page_content describe(const Page& page, int index, const calculation& values, co
     }
     if (!in_grid.empty())
         content.tables.push_back(grid_table(page.key, in_grid, grid_values));
+    if (reference) {
+        content.with_reference = true;
+        std::size_t n = 0;
+        for (const auto& field : page) {
+            if (!field.is_input())
+                continue;
+            if (!nc_same_bits(field.value(in), field.value(reference->inputs)))
+                content.differing.push_back(content.inputs[n]);
+            ++n;
+        }
+    }
     return content;
 }
 
@@ -245,8 +283,15 @@ page_content describe_page(int page, const calculation& values, const road_noise
 std::string page_as_text(const page_content& page)
 {
     std::string text;
+    if (page.with_reference)
+        text += std::string("\t") + _("Reference") + "\t" + _("Current") + "\t" + _("Difference") + "\t\n";
     for (const auto* rows : {&page.inputs, &page.results})
-        for (const report_row& row : *rows)
-            text += row.label + "\t" + row.value + "\t" + row.unit + "\n";
+        for (const report_row& row : *rows) {
+            if (page.with_reference)
+                text += row.label + "\t" + row.reference + "\t" + row.value + "\t" + row.difference + "\t" +
+                        row.unit + "\n";
+            else
+                text += row.label + "\t" + row.value + "\t" + row.unit + "\n";
+        }
     return text;
 }

@@ -14,6 +14,10 @@ struct report_row {
     std::string unit;
     std::string colour; // #RRGGBB of a level with a swatch, else empty
     bool in_table = false; // an input the report shows in one of the page's tables
+    // With a reference: the reference's value, and for a result the
+    // difference current − reference ("\u2014" where there is none).
+    std::string reference;
+    std::string difference;
 };
 
 // Inputs laid out as the window lays them out: a row per category or
@@ -39,6 +43,10 @@ struct page_content {
     std::vector<report_table> tables;
     std::vector<report_row> results;
     std::vector<std::string> formulas;
+    // Whether the page has a reference; then each row holds the reference's
+    // value too, and `differing` lists the inputs that differ from it.
+    bool with_reference = false;
+    std::vector<report_row> differing;
 };
 
 // The pages in the order of the window's tabs, by key; -1 for an unknown key.
@@ -55,5 +63,7 @@ page_content describe_page(int page, const calculation& values,
 std::string plain_label_text(const std::string& label);
 
 // A page as lines of text: label, value and unit separated by tabs, one
-// line per input and result, for a spreadsheet or a mail.
+// line per input and result, for a spreadsheet or a mail. With a reference:
+// a line of headings, then label, reference, current value, difference (of
+// a result) and unit.
 std::string page_as_text(const page_content& page);

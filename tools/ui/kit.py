@@ -138,6 +138,22 @@ def label(text, mnemonic_for=None, xalign=0.0, wid=None, tip=None, markup=False,
 RESULT_IN_THEME = "noisecalc-result"
 
 
+# The tooltip of the difference beside a result.
+DIFFERENCE_TIP = "Difference from the reference: this page as shown minus its reference"
+
+
+def with_difference(wid, widget):
+    """A result with the label beside it that shows its difference from the
+    page's reference (<id>_difference), in small type; hidden while the
+    page has none, so that the page looks as without."""
+    difference = obj("GtkLabel", wid + "_difference", [
+        prop("visible", False), prop("xalign", 0.0), prop("label", ""), prop("use_markup", True),
+        prop("tooltip_text", DIFFERENCE_TIP, True)])
+    return obj("GtkHBox", wid + "_with_difference", [prop("visible", True), prop("spacing", 3)],
+               child(widget, {"expand": True, "fill": True, "position": 0})
+               + child(difference, {"expand": False, "fill": True, "position": 1}))
+
+
 def result(wid, name, unit, tip, text="\u2014", width=8, name_in_theme=None, xalign=1.0, wrap=False):
     """A label that shows a computed number (or the page's fixed mark);
     name_in_theme sets the widget name that the theme matches. A wrapping
@@ -149,17 +165,17 @@ def result(wid, name, unit, tip, text="\u2014", width=8, name_in_theme=None, xal
         props += [prop("wrap", True), prop("justify", "GTK_JUSTIFY_CENTER" if xalign == 0.5 else "GTK_JUSTIFY_RIGHT")]
     if name_in_theme:
         props.append(prop("name", name_in_theme))
-    return obj("GtkLabel", wid, props)
+    return with_difference(wid, obj("GtkLabel", wid, props))
 
 
 def entry(wid, name, unit, tip, width=7):
     """A read-only entry that shows a computed number; it takes no Tab stop.
     The theme writes it in bold by its widget name."""
     _record(wid, kind="RESULT", name=name, unit=unit)
-    return obj("GtkEntry", wid, [
+    return with_difference(wid, obj("GtkEntry", wid, [
         prop("visible", True), prop("name", RESULT_IN_THEME), prop("can_focus", False), prop("editable", False),
         prop("width_chars", width), prop("xalign", 1.0), prop("text", "\u2014"),
-        prop("tooltip_text", tip, True)])
+        prop("tooltip_text", tip, True)]))
 
 
 def eventbox(wid, inner, tip=None, border=0, name=None):

@@ -28,6 +28,10 @@ MENUS = [
         ("menu_redo", "_Redo", ("z", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
         None,
         ("menu_copy", "_Copy Results", ("c", "GDK_CONTROL_MASK | GDK_SHIFT_MASK")),
+        None,
+        ("menu_keep_reference", "_Keep as Reference", ("k", "GDK_CONTROL_MASK")),
+        ("menu_forget_reference", "_Forget Reference", None),
+        ("menu_swap_reference", "S_wap with Reference", None),
     ]),
     ("menu_help", "_Help", [
         ("menu_guide", "User _Guide", ("F1", "")),
