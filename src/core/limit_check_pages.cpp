@@ -21,23 +21,26 @@ double inputs::*section_distance(int section)
     }
 }
 
-double results::*section_lden(int section)
+// The section's sound power, as compute_levels has it; NaN for a section
+// without an observer.
+double section_soundpower(const inputs& in, int section)
 {
     switch (section) {
     case 1:
-        return &results::wt_lden_1;
+        return in.wt_soundpower_1;
     case 3:
-        return &results::wt_lden_3;
+        return soundpower_from_power(in.wt_electricalpower);
     case 4:
-        return &results::wt_lden_4;
+        return soundpower_from_diameter(in.wt_rotordiameter);
     default:
-        return nullptr;
+        return std::numeric_limits<double>::quiet_NaN();
     }
 }
 
 limit_check::outcome check_section(const inputs& in, int section)
 {
-    return limit_check::check([&in, section](double d) { return section_lden_at(in, section, d); },
+    const double soundpower = section_soundpower(in, section);
+    return limit_check::check([soundpower](double d) { return lden_at(soundpower, d); },
                               in.*section_distance(section), 0, in.wt_limit, in.wt_rounding != 0);
 }
 
@@ -45,12 +48,7 @@ limit_check::outcome check_section(const inputs& in, int section)
 
 double section_lden_at(const inputs& in, int section, double distance)
 {
-    double inputs::*field = section_distance(section);
-    if (!field)
-        return std::numeric_limits<double>::quiet_NaN();
-    inputs moved = in;
-    moved.*field = distance;
-    return compute_levels(moved).*section_lden(section);
+    return lden_at(section_soundpower(in, section), distance);
 }
 
 limit_check_results check_limit(const inputs& in)
