@@ -108,12 +108,20 @@ limit_check_results check_limit(const inputs& in, const results& levels)
 
 namespace road_noise {
 
+// The emission depends on the distance only through the correction for
+// reflecting objects: at a distance with the observer's correction it is
+// the observer's emission, which the page has computed and kept.
 received_levels observer_levels_at(const inputs& in, const memory& kept, double distance)
 {
     inputs moved = in;
     moved.rt_distance_observer = distance;
+    const bool observer_reflection =
+        reflection_correction(in.rt_object_fraction, in.rt_height_object, in.rt_height_observer,
+                              in.rt_distance_object, distance) ==
+        reflection_correction(in.rt_object_fraction, in.rt_height_object, in.rt_height_observer,
+                              in.rt_distance_object, in.rt_distance_observer);
     memory carried = kept;
-    return received_at(moved, compute_emission(moved, carried), distance);
+    return received_at(moved, compute_emission(observer_reflection ? in : moved, carried), distance);
 }
 
 limit_check_results check_limit(const inputs& in, const memory& kept)
