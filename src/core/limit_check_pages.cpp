@@ -108,30 +108,45 @@ limit_check_results check_limit(const inputs& in, const results& levels)
 
 namespace road_noise {
 
-// The emission depends on the distance only through the correction for
+namespace {
+
+// The levels at a distance, given the emission at the observer. The
+// emission depends on the distance only through the correction for
 // reflecting objects: at a distance with the observer's correction it is
-// the observer's emission, which the page has computed and kept.
-received_levels observer_levels_at(const inputs& in, const memory& kept, double distance)
+// the observer's.
+received_levels levels_at(const inputs& in, const memory& kept, const emission& at_observer, double distance)
 {
     inputs moved = in;
     moved.rt_distance_observer = distance;
-    const bool observer_reflection =
-        reflection_correction(in.rt_object_fraction, in.rt_height_object, in.rt_height_observer,
-                              in.rt_distance_object, distance) ==
-        reflection_correction(in.rt_object_fraction, in.rt_height_object, in.rt_height_observer,
-                              in.rt_distance_object, in.rt_distance_observer);
+    if (reflection_correction(in.rt_object_fraction, in.rt_height_object, in.rt_height_observer,
+                              in.rt_distance_object, distance) == at_observer.reflection)
+        return received_at(moved, at_observer, distance);
     memory carried = kept;
-    return received_at(moved, compute_emission(observer_reflection ? in : moved, carried), distance);
+    return received_at(moved, compute_emission(moved, carried), distance);
+}
+
+emission observer_emission(const inputs& in, const memory& kept)
+{
+    memory carried = kept;
+    return compute_emission(in, carried);
+}
+
+} // namespace
+
+received_levels observer_levels_at(const inputs& in, const memory& kept, double distance)
+{
+    return levels_at(in, kept, observer_emission(in, kept), distance);
 }
 
 limit_check_results check_limit(const inputs& in, const memory& kept)
 {
     const bool rounding = in.rt_rounding != 0;
+    const emission at_observer = observer_emission(in, kept);
     limit_check_results out;
-    out.lden = limit_check::check([&](double d) { return observer_levels_at(in, kept, d).lden; },
+    out.lden = limit_check::check([&](double d) { return levels_at(in, kept, at_observer, d).lden; },
                                   in.rt_distance_observer, in.rt_deduction, in.rt_limit, rounding);
     if (in.rt_check_night != 0)
-        out.night = limit_check::check([&](double d) { return observer_levels_at(in, kept, d).night; },
+        out.night = limit_check::check([&](double d) { return levels_at(in, kept, at_observer, d).night; },
                                        in.rt_distance_observer, in.rt_deduction, in.rt_limit_night, rounding);
     return out;
 }
