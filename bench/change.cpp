@@ -387,8 +387,11 @@ calculation changed_everywhere(calculation values)
                 field.set(inputs, value < field.upper ? value + 1 : field.lower);
                 continue;
             }
-            const double shown_digit = std::pow(10.0, -field.digits);
-            field.set(inputs, value + shown_digit <= field.upper ? value + shown_digit : value - shown_digit);
+            // One shown digit away, as the field shows it (0.2 + 0.01 is not
+            // 0.21 in a double).
+            const double scale = std::pow(10.0, field.digits);
+            const double moved = value + 1 / scale <= field.upper ? value + 1 / scale : value - 1 / scale;
+            field.set(inputs, std::round(moved * scale) / scale);
         }
     });
     return values;
@@ -423,6 +426,8 @@ bool make_calculation_files(const char* site)
         const file_reading check = read_calculation_file(path);
         if (!check.file || !check.changes.empty()) {
             std::fprintf(stderr, "%s does not read back whole\n", path.c_str());
+            for (const std::string& change : check.changes)
+                std::fprintf(stderr, "  %s\n", change.c_str());
             return false;
         }
     }
@@ -522,8 +527,10 @@ const char* const open_name = "open a file";
 
 int main(int argc, char* argv[])
 {
-    if (!make_calculation_files("./tests/data/site.noisecalc"))
+    if (!make_calculation_files("./tests/data/site.noisecalc")) {
+        remove_calculation_files();
         return 2;
+    }
     // The files opened go into a recent-files list of the benchmark's own,
     // not the user's.
     g_setenv("XDG_DATA_HOME", files.folder.c_str(), true);

@@ -1,6 +1,6 @@
 // Undo and Redo over whole calculations: the steps recorded, undone and
-// redone, a change that changes nothing, a change after an undo; and the
-// comparison of calculations page by page that the steps rest on.
+// redone, a change that changes nothing, a change after an undo, the
+// steps kept; and the comparison of calculations page by page that the steps rest on.
 #include "core/calculation.h"
 #include "core/history.h"
 
@@ -65,6 +65,19 @@ TEST(History, AChangeAfterUndoDropsTheStepsUndone)
     EXPECT_FALSE(history.can_redo());
     EXPECT_EQ(history.undo().wind.wt_soundpower_1, 100);
     EXPECT_EQ(history.redo().wind.wt_soundpower_1, 110);
+}
+
+TEST(History, TheOldestStateGoesBeyondTheStepsKept)
+{
+    undo_history<calculation> history(with_lw(100), 3);
+    for (double lw : {101.0, 102.0, 103.0, 104.0, 105.0})
+        ASSERT_TRUE(history.record(with_lw(lw)));
+    for (double lw : {104.0, 103.0, 102.0})
+        EXPECT_EQ(history.undo().wind.wt_soundpower_1, lw);
+    EXPECT_FALSE(history.can_undo()) << "three steps kept";
+    for (double lw : {103.0, 104.0, 105.0})
+        EXPECT_EQ(history.redo().wind.wt_soundpower_1, lw);
+    EXPECT_FALSE(history.can_redo());
 }
 
 // Each page's inputs are told apart, a choice as well as a number; numbers

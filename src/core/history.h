@@ -3,17 +3,21 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <utility>
-#include <vector>
 
 // The states of something changed step by step, oldest first. A step is
 // kept whole (a copy of the state after it), so undoing and redoing only
 // pick another state to show; a state compares with == to find a step that
-// changes nothing.
+// changes nothing. At most `most_steps` steps can be undone: the oldest
+// state is let go when a step beyond them is recorded.
 template <class State> class undo_history {
 public:
     // A history whose only state is `first`: nothing to undo or redo.
-    explicit undo_history(State first) { states_.push_back(std::move(first)); }
+    explicit undo_history(State first, std::size_t most_steps = 1000) : most_steps_(most_steps > 0 ? most_steps : 1)
+    {
+        states_.push_back(std::move(first));
+    }
 
     // The state shown.
     const State& current() const { return states_[at_]; }
@@ -28,6 +32,10 @@ public:
         states_.resize(at_ + 1);
         states_.push_back(std::move(next));
         ++at_;
+        if (at_ > most_steps_) {
+            states_.pop_front();
+            --at_;
+        }
         return true;
     }
 
@@ -50,6 +58,7 @@ public:
     }
 
 private:
-    std::vector<State> states_;
+    std::size_t most_steps_;
+    std::deque<State> states_;
     std::size_t at_ = 0;
 };

@@ -79,16 +79,27 @@ limit_distance distance_to_limit(const std::function<double(double)>& level, dou
     case verdict::meets:
         break;
     }
-    for (int i = 1; i <= grid_intervals; ++i) {
-        double inner = grid_distance(i);
-        const verdict here = verdict_at(inner);
+    int outer_point = 0;
+    for (int i = scan_step; outer_point < grid_intervals; i += scan_step) {
+        int inner_point = i < grid_intervals ? i : grid_intervals;
+        const verdict here = verdict_at(grid_distance(inner_point));
         if (here == verdict::no_verdict)
             return {distance_outcome::no_level};
         if (here == verdict::meets) {
-            outer = inner;
+            outer_point = inner_point;
             continue;
         }
-        // Exceeded at inner, met at outer: halve down to the resolution.
+        // Exceeded at the inner point, met at the outer: halve down to two
+        // neighbouring points of the grid, then to the resolution.
+        while (inner_point - outer_point > 1) {
+            const int middle = outer_point + (inner_point - outer_point) / 2;
+            const verdict there = verdict_at(grid_distance(middle));
+            if (there == verdict::no_verdict)
+                return {distance_outcome::no_level};
+            (there == verdict::exceeds ? inner_point : outer_point) = middle;
+        }
+        double inner = grid_distance(inner_point);
+        outer = grid_distance(outer_point);
         while (outer - inner > distance_resolution / 2) {
             const double middle = inner + (outer - inner) / 2;
             const verdict there = verdict_at(middle);

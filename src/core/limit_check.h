@@ -44,8 +44,18 @@ constexpr double nearest_distance = 0.1;    // m
 constexpr double farthest_distance = 10000; // m
 // How close the distance found lies to the crossing.
 constexpr double distance_resolution = 0.1; // m
-// Points of the search's logarithmic grid per factor 10 of distance.
+// The search's logarithmic grid: 1,000 points per factor 10 of distance,
+// of which the scan from 10 km inward visits every 20th (50 per factor 10,
+// steps of 4.7 %, over which a level falling 6 dB per doubling changes by
+// 0.4 dB). The scan only has to land on each side of a crossing: the grid's
+// points between are then halved down to the two next to it, and the
+// distance between those halved to the resolution. A crossing is missed
+// only where the level rises above the limit and falls back below it within
+// one step of the scan; the pages' levels are smooth and slowly varying, and
+// where they rise with distance (reflecting buildings across a road, a
+// raised track) they stay up over far more than a step.
 constexpr int grid_points_per_decade = 1000;
+constexpr int scan_step = 20; // grid points
 
 enum class distance_outcome {
     at_distance,    // the limit is met from `distance` outward up to 10 km

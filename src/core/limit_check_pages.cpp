@@ -21,23 +21,26 @@ double inputs::*section_distance(int section)
     }
 }
 
-double results::*section_lden(int section)
+// The section's sound power, as compute_levels has it; NaN for a section
+// without an observer.
+double section_soundpower(const inputs& in, int section)
 {
     switch (section) {
     case 1:
-        return &results::wt_lden_1;
+        return in.wt_soundpower_1;
     case 3:
-        return &results::wt_lden_3;
+        return soundpower_from_power(in.wt_electricalpower);
     case 4:
-        return &results::wt_lden_4;
+        return soundpower_from_diameter(in.wt_rotordiameter);
     default:
-        return nullptr;
+        return std::numeric_limits<double>::quiet_NaN();
     }
 }
 
 limit_check::outcome check_section(const inputs& in, int section)
 {
-    return limit_check::check([&in, section](double d) { return section_lden_at(in, section, d); },
+    const double soundpower = section_soundpower(in, section);
+    return limit_check::check([soundpower](double d) { return lden_at(soundpower, d); },
                               in.*section_distance(section), 0, in.wt_limit, in.wt_rounding != 0);
 }
 
@@ -45,12 +48,7 @@ limit_check::outcome check_section(const inputs& in, int section)
 
 double section_lden_at(const inputs& in, int section, double distance)
 {
-    double inputs::*field = section_distance(section);
-    if (!field)
-        return std::numeric_limits<double>::quiet_NaN();
-    inputs moved = in;
-    moved.*field = distance;
-    return compute_levels(moved).*section_lden(section);
+    return lden_at(section_soundpower(in, section), distance);
 }
 
 limit_check_results check_limit(const inputs& in)
@@ -110,22 +108,45 @@ limit_check_results check_limit(const inputs& in, const results& levels)
 
 namespace road_noise {
 
-received_levels observer_levels_at(const inputs& in, const memory& kept, double distance)
+namespace {
+
+// The levels at a distance, given the emission at the observer. The
+// emission depends on the distance only through the correction for
+// reflecting objects: at a distance with the observer's correction it is
+// the observer's.
+received_levels levels_at(const inputs& in, const memory& kept, const emission& at_observer, double distance)
 {
     inputs moved = in;
     moved.rt_distance_observer = distance;
+    if (reflection_correction(in.rt_object_fraction, in.rt_height_object, in.rt_height_observer,
+                              in.rt_distance_object, distance) == at_observer.reflection)
+        return received_at(moved, at_observer, distance);
     memory carried = kept;
     return received_at(moved, compute_emission(moved, carried), distance);
+}
+
+emission observer_emission(const inputs& in, const memory& kept)
+{
+    memory carried = kept;
+    return compute_emission(in, carried);
+}
+
+} // namespace
+
+received_levels observer_levels_at(const inputs& in, const memory& kept, double distance)
+{
+    return levels_at(in, kept, observer_emission(in, kept), distance);
 }
 
 limit_check_results check_limit(const inputs& in, const memory& kept)
 {
     const bool rounding = in.rt_rounding != 0;
+    const emission at_observer = observer_emission(in, kept);
     limit_check_results out;
-    out.lden = limit_check::check([&](double d) { return observer_levels_at(in, kept, d).lden; },
+    out.lden = limit_check::check([&](double d) { return levels_at(in, kept, at_observer, d).lden; },
                                   in.rt_distance_observer, in.rt_deduction, in.rt_limit, rounding);
     if (in.rt_check_night != 0)
-        out.night = limit_check::check([&](double d) { return observer_levels_at(in, kept, d).night; },
+        out.night = limit_check::check([&](double d) { return levels_at(in, kept, at_observer, d).night; },
                                        in.rt_distance_observer, in.rt_deduction, in.rt_limit_night, rounding);
     return out;
 }

@@ -34,9 +34,9 @@ namespace wind {
 // The sections with an observer: 1, 3 and 4.
 constexpr int observer_sections[] = {1, 3, 4};
 
-// The Lden of section 1, 3 or 4 at a distance: the page's inputs with the
-// section's distance set to it, through the page's computation. NaN for
-// any other section.
+// The Lden of section 1, 3 or 4 at a distance, from the section's sound
+// power as the page computes it: the section's Lden when the distance
+// is the section's own. NaN for any other section.
 double section_lden_at(const inputs& in, int section, double distance);
 
 struct limit_check_results {

@@ -52,6 +52,9 @@ void limit_preset_choice::attach(const Glib::RefPtr<Gtk::Builder>& builder, cons
     presets_ = std::move(presets);
     tip_ = combo_->get_tooltip_text();
     Glib::RefPtr<Gtk::ListStore> rows = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(combo_->get_model());
+    // Filled apart from the combo box, which would measure its rows again at
+    // every row added and every text set.
+    combo_->unset_model();
     const auto add = [&rows](const std::string& name) {
         Gtk::TreeModel::iterator row = rows->append();
         row->set_value(0, Glib::ustring(name));
@@ -59,6 +62,7 @@ void limit_preset_choice::attach(const Glib::RefPtr<Gtk::Builder>& builder, cons
     add(_("Own value"));
     for (const limit_preset& preset : presets_)
         add(preset_name(preset));
+    combo_->set_model(rows);
     combo_->signal_changed().connect(sigc::mem_fun(*this, &limit_preset_choice::on_chosen));
     show_matching(limit_->get_value());
 }
