@@ -104,7 +104,6 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     // and Down as "to the lowest / highest value", which would change a
     // field where the user meant to go to the next page.
     window_->signal_key_press_event().connect(sigc::mem_fun(*this, &main_window::on_key_press), false);
-    fit_to_screen();
 
     // The combo boxes take their first rows; then every page computes once,
     // the page shown first.
@@ -120,6 +119,9 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
         },
         Glib::PRIORITY_LOW);
     compute_all();
+    // Measured with the shown page's results in place: their texts are laid
+    // out once, for this size and for the first paint.
+    fit_to_screen();
     // The focus goes to an input that is on screen: as the window first
     // appears, before the window picks the first widget it can (a tab).
     window_->signal_map().connect([this] {
