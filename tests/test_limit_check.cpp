@@ -112,14 +112,17 @@ TEST(LimitDistance, CrossingOfAFallingLevelToTheResolution)
         {0, 50, false, 5000}, {0, 50, true, 4950},  {0, 47, true, 5250},
         {0, 47.3, true, 5250}, {2, 48, true, 4950}, {2, 48, false, 5000},
     };
-    for (const auto& c : cases) {
-        const auto found = limit_check::distance_to_limit(level, c.deduction, c.limit, c.rounding);
-        ASSERT_EQ(found.outcome, distance_outcome::at_distance) << c.limit;
-        // The outer end of the last interval: at or just beyond the crossing.
-        EXPECT_GE(found.distance, c.crossing) << c.limit;
-        EXPECT_LT(found.distance, c.crossing + limit_check::distance_resolution / 2) << c.limit;
-        expect_crossing_at(level, c.deduction, c.limit, c.rounding, found);
-    }
+    // Scanned as any level, and halved directly as one known to fall.
+    for (bool falls : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(falls ? "falls" : "scanned");
+            const auto found = limit_check::distance_to_limit(level, c.deduction, c.limit, c.rounding, falls);
+            ASSERT_EQ(found.outcome, distance_outcome::at_distance) << c.limit;
+            // The outer end of the last interval: at or just beyond the crossing.
+            EXPECT_GE(found.distance, c.crossing) << c.limit;
+            EXPECT_LT(found.distance, c.crossing + limit_check::distance_resolution / 2) << c.limit;
+            expect_crossing_at(level, c.deduction, c.limit, c.rounding, found);
+        }
 }
 
 TEST(LimitDistance, OutermostCrossingOfALevelThatRisesBeforeItFalls)
@@ -149,19 +152,28 @@ TEST(LimitDistance, OutermostCrossingOfALevelThatRisesBeforeItFalls)
 TEST(LimitDistance, MetEverywhereNotMetAndNoLevel)
 {
     const auto falling = [](double d) { return 60 - 20 * std::log10(d); }; // 80 dB at 0.1 m, -20 at 10 km
-    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, 80.5, false).outcome, distance_outcome::met_everywhere);
-    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, 80, true).outcome, distance_outcome::met_everywhere);
-    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, 79.9, false).outcome, distance_outcome::at_distance);
-    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, -20.1, false).outcome, distance_outcome::not_met);
-    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, -21, true).outcome, distance_outcome::not_met);
-    // Exactly at the limit at 10 km, above it just inward.
-    const auto edge = limit_check::distance_to_limit(falling, 0, -20, false);
-    ASSERT_EQ(edge.outcome, distance_outcome::at_distance);
-    EXPECT_GT(edge.distance, limit_check::farthest_distance - limit_check::distance_resolution);
+    for (bool falls : {false, true}) {
+        SCOPED_TRACE(falls ? "falls" : "scanned");
+        const auto outcome = [&](const std::function<double(double)>& level, double limit, bool rounding) {
+            return limit_check::distance_to_limit(level, 0, limit, rounding, falls).outcome;
+        };
+        EXPECT_EQ(outcome(falling, 80.5, false), distance_outcome::met_everywhere);
+        EXPECT_EQ(outcome(falling, 80, true), distance_outcome::met_everywhere);
+        EXPECT_EQ(outcome(falling, 79.9, false), distance_outcome::at_distance);
+        EXPECT_EQ(outcome(falling, -20.1, false), distance_outcome::not_met);
+        EXPECT_EQ(outcome(falling, -21, true), distance_outcome::not_met);
+        // Exactly at the limit at 10 km, above it just inward.
+        const auto edge = limit_check::distance_to_limit(falling, 0, -20, false, falls);
+        ASSERT_EQ(edge.outcome, distance_outcome::at_distance);
+        EXPECT_GT(edge.distance, limit_check::farthest_distance - limit_check::distance_resolution);
 
-    EXPECT_EQ(limit_check::distance_to_limit([](double) { return nan; }, 0, 47, true).outcome,
-              distance_outcome::no_level);
-    EXPECT_EQ(limit_check::distance_to_limit(falling, 0, nan, true).outcome, distance_outcome::no_level);
+        EXPECT_EQ(outcome([](double) { return nan; }, 47, true), distance_outcome::no_level);
+        EXPECT_EQ(outcome(falling, nan, true), distance_outcome::no_level);
+        // Not a number at 0.1 m only: a level that falls meets or exceeds
+        // there, or has no verdict.
+        EXPECT_EQ(outcome([&](double d) { return d < 0.2 ? nan : falling(d); }, 30, false),
+                  falls ? distance_outcome::no_level : distance_outcome::at_distance);
+    }
     // Not a number from 90 to 110 m: between 10 km and a crossing at
     // 31.6 m, but inward of one at 178 m, where the search has its answer
     // before it gets there.
@@ -372,6 +384,93 @@ TEST_F(RoadLimitCheck, OutermostCrossingWhereReflectionsRaiseTheLevelFartherOut)
     const auto checked = road_noise::check_limit(in, kept);
     expect_crossing_at(level, 0, limit, false, checked.lden.distance);
     EXPECT_GT(checked.lden.distance.distance, 25);
+}
+
+
+// Each input of a page moved to another value of its range, one at a time,
+// after a check of the unchanged inputs: the distance found is that of a
+// search made afresh for the moved inputs, whatever a check made before.
+template <class Inputs, std::size_t N, class Found, class Fresh>
+void expect_every_input_reaches_the_distance(const page_field<Inputs> (&fields)[N], const Inputs& base, Found found,
+                                             Fresh fresh)
+{
+    for (const auto& field : fields) {
+        if (!field.is_input())
+            continue;
+        SCOPED_TRACE(field.id);
+        const double was = field.value(base);
+        double moved = field.number ? was + 0.37 * (field.upper - field.lower) : was + 1;
+        if (moved > field.upper)
+            moved = field.number ? was - 0.37 * (field.upper - field.lower) : field.lower;
+        if (moved == was)
+            continue; // a choice of one row
+        Inputs changed = base;
+        field.set(changed, moved);
+        found(base); // the check of the inputs before
+        const limit_check::limit_distance after = found(changed);
+        const limit_check::limit_distance expected = fresh(changed);
+        EXPECT_EQ(after.outcome, expected.outcome);
+        EXPECT_EQ(after.distance, expected.distance);
+    }
+}
+
+TEST(LimitDistance, FollowsEveryInputThatTheLevelReads)
+{
+    const wind::inputs wind_in = wind_checked(wind::inputs{}, 40, 0);
+    for (int s = 0; s < 3; ++s) {
+        const int section = wind::observer_sections[s];
+        SCOPED_TRACE(section);
+        expect_every_input_reaches_the_distance(
+            wind::fields, wind_in,
+            [s](const wind::inputs& in) {
+                const auto checked = wind::check_limit(in);
+                const limit_check::outcome* sections[] = {&checked.section_1, &checked.section_3,
+                                                          &checked.section_4};
+                return sections[s]->distance;
+            },
+            [section](const wind::inputs& in) {
+                return limit_check::distance_to_limit(
+                    [&](double d) { return wind::section_lden_at(in, section, d); }, 0, in.wt_limit,
+                    in.wt_rounding != 0, true);
+            });
+    }
+
+    expect_every_input_reaches_the_distance(
+        industrial::fields, industry_checked(industrial::inputs{}, 30, 0),
+        [](const industrial::inputs& in) { return industrial::check_limit(in).level.distance; },
+        [](const industrial::inputs& in) {
+            return limit_check::distance_to_limit([&](double d) { return industrial::observer_level_at(in, d); },
+                                                  0, in.in_limit, in.in_rounding != 0);
+        });
+
+    road_noise::inputs road_in;
+    road_in.rt_limit = 50;
+    road_in.rt_limit_night = 42;
+    road_in.rt_check_night = 1;
+    road_noise::memory kept;
+    road_noise::compute(road_in, kept);
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "Lden");
+        expect_every_input_reaches_the_distance(
+            road_noise::fields, road_in,
+            [&](const road_noise::inputs& in) {
+                const auto checked = road_noise::check_limit(in, kept);
+                if (!night)
+                    return checked.lden.distance;
+                return checked.night ? checked.night->distance
+                                     : limit_check::limit_distance{distance_outcome::no_level};
+            },
+            [&](const road_noise::inputs& in) {
+                if (night && in.rt_check_night == 0)
+                    return limit_check::limit_distance{distance_outcome::no_level};
+                return limit_check::distance_to_limit(
+                    [&](double d) {
+                        const auto levels = road_noise::observer_levels_at(in, kept, d);
+                        return night ? levels.night : levels.lden;
+                    },
+                    in.rt_deduction, night ? in.rt_limit_night : in.rt_limit, in.rt_rounding != 0);
+            });
+    }
 }
 
 } // namespace

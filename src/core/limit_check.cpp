@@ -4,6 +4,7 @@
 #include "core/format.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/translation.h"
 
@@ -63,8 +64,28 @@ double grid_distance(int i)
 
 } // namespace
 
+namespace {
+
+// Halves the interval between a distance where the limit is exceeded and one
+// farther out where it is met to the resolution, each time at the middle
+// given; the outer end, where the limit is met.
+template <class Middle, class Verdict>
+limit_distance halved(double inner, double outer, Middle middle_of, Verdict verdict_at)
+{
+    while (outer - inner > distance_resolution / 2) {
+        const double middle = middle_of(inner, outer);
+        const verdict there = verdict_at(middle);
+        if (there == verdict::no_verdict)
+            return {distance_outcome::no_level};
+        (there == verdict::exceeds ? inner : outer) = middle;
+    }
+    return {distance_outcome::at_distance, outer};
+}
+
+} // namespace
+
 limit_distance distance_to_limit(const std::function<double(double)>& level, double deduction,
-                                 double limit, bool rounding)
+                                 double limit, bool rounding, bool falls)
 {
     const auto verdict_at = [&](double distance) {
         return assess(level(distance), deduction, limit, rounding).outcome;
@@ -78,6 +99,19 @@ limit_distance distance_to_limit(const std::function<double(double)>& level, dou
         return {distance_outcome::no_level};
     case verdict::meets:
         break;
+    }
+    const auto arithmetic_middle = [](double inner, double outer) { return inner + (outer - inner) / 2; };
+    if (falls) {
+        switch (verdict_at(nearest_distance)) {
+        case verdict::meets:
+            return {distance_outcome::met_everywhere};
+        case verdict::no_verdict:
+            return {distance_outcome::no_level};
+        case verdict::exceeds:
+            break;
+        }
+        const auto geometric_middle = [](double inner, double outer) { return std::sqrt(inner * outer); };
+        return halved(nearest_distance, outer, geometric_middle, verdict_at);
     }
     int outer_point = 0;
     for (int i = scan_step; outer_point < grid_intervals; i += scan_step) {
@@ -98,16 +132,7 @@ limit_distance distance_to_limit(const std::function<double(double)>& level, dou
                 return {distance_outcome::no_level};
             (there == verdict::exceeds ? inner_point : outer_point) = middle;
         }
-        double inner = grid_distance(inner_point);
-        outer = grid_distance(outer_point);
-        while (outer - inner > distance_resolution / 2) {
-            const double middle = inner + (outer - inner) / 2;
-            const verdict there = verdict_at(middle);
-            if (there == verdict::no_verdict)
-                return {distance_outcome::no_level};
-            (there == verdict::exceeds ? inner : outer) = middle;
-        }
-        return {distance_outcome::at_distance, outer};
+        return halved(grid_distance(inner_point), grid_distance(outer_point), arithmetic_middle, verdict_at);
     }
     return {distance_outcome::met_everywhere};
 }
@@ -117,6 +142,21 @@ outcome check(const std::function<double(double)>& level, double observer_distan
 {
     return {assess(level(observer_distance), deduction, limit, rounding),
             distance_to_limit(level, deduction, limit, rounding)};
+}
+
+outcome kept_search::check(const std::vector<double>& key, const std::function<double(double)>& level,
+                           double observer_distance, double deduction, double limit, bool rounding, bool falls)
+{
+    std::vector<double> now = key;
+    now.insert(now.end(), {deduction, limit, rounding ? 1.0 : 0.0});
+    const bool same = made_ && now.size() == key_.size() &&
+                      std::memcmp(now.data(), key_.data(), now.size() * sizeof(double)) == 0;
+    if (!same) {
+        found_ = distance_to_limit(level, deduction, limit, rounding, falls);
+        key_ = std::move(now);
+        made_ = true;
+    }
+    return {assess(level(observer_distance), deduction, limit, rounding), found_};
 }
 
 bool figure::operator==(const figure& other) const

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace limit_check {
 
@@ -78,8 +79,12 @@ struct limit_distance {
 // halves that interval until it is narrower than half the resolution. The
 // distance given is the interval's outer end, where the limit is met, so it
 // lies within 0.05 m of the crossing.
+//
+// A level known to fall with distance (`falls`: strictly, at every distance)
+// crosses the limit once: the interval from 0.1 m to 10 km is then halved
+// directly, on the logarithm of the distance, to the same resolution.
 limit_distance distance_to_limit(const std::function<double(double)>& level, double deduction,
-                                 double limit, bool rounding);
+                                 double limit, bool rounding, bool falls = false);
 
 // A level checked at the observer and the distance at which the limit is met.
 struct outcome {
@@ -92,6 +97,22 @@ struct outcome {
 // given.
 outcome check(const std::function<double(double)>& level, double observer_distance,
               double deduction, double limit, bool rounding);
+
+// The last distance searched by one check, kept with the search's key:
+// every input its level function reads but the observer's distance, as
+// numbers. A search with the same key, deduction, limit and rounding, bit for
+// bit, gives the distance kept; any other is made and kept instead. A change
+// of the observer's distance alone then needs no search.
+class kept_search {
+  public:
+    outcome check(const std::vector<double>& key, const std::function<double(double)>& level,
+                  double observer_distance, double deduction, double limit, bool rounding, bool falls = false);
+
+  private:
+    std::vector<double> key_;
+    limit_distance found_{distance_outcome::no_level};
+    bool made_ = false;
+};
 
 // One figure of a check as a page shows it: the assessed level, the margin,
 // the verdict or the distance at which the limit is met, or nothing for a

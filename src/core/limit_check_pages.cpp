@@ -2,6 +2,27 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
+
+namespace {
+
+// A page's inputs as numbers, in the order of its fields: the key of a kept
+// search, with the inputs its level function does not read set to 0 in
+// `read` beforehand (the observer's distance, which the search varies,
+// always). Every input left in belongs there unless it is known not to be
+// read.
+template <class Inputs, std::size_t N>
+std::vector<double> inputs_key(const page_field<Inputs> (&fields)[N], const Inputs& read)
+{
+    std::vector<double> key;
+    key.reserve(N);
+    for (const auto& field : fields)
+        if (field.is_input())
+            key.push_back(field.value(read));
+    return key;
+}
+
+} // namespace
 
 namespace wind {
 
@@ -37,11 +58,16 @@ double section_soundpower(const inputs& in, int section)
     }
 }
 
-limit_check::outcome check_section(const inputs& in, int section)
+// The searches of sections 1, 3 and 4, each kept by its section's sound
+// power: the Lden at a distance reads nothing else. It falls with distance
+// (spreading and air absorption alike), so it crosses the limit once.
+thread_local limit_check::kept_search section_searches[3];
+
+limit_check::outcome check_section(const inputs& in, int section, limit_check::kept_search& kept)
 {
     const double soundpower = section_soundpower(in, section);
-    return limit_check::check([soundpower](double d) { return lden_at(soundpower, d); },
-                              in.*section_distance(section), 0, in.wt_limit, in.wt_rounding != 0);
+    return kept.check({soundpower}, [soundpower](double d) { return lden_at(soundpower, d); },
+                      in.*section_distance(section), 0, in.wt_limit, in.wt_rounding != 0, true);
 }
 
 } // namespace
@@ -53,7 +79,8 @@ double section_lden_at(const inputs& in, int section, double distance)
 
 limit_check_results check_limit(const inputs& in)
 {
-    return {check_section(in, 1), check_section(in, 3), check_section(in, 4)};
+    return {check_section(in, 1, section_searches[0]), check_section(in, 3, section_searches[1]),
+            check_section(in, 4, section_searches[2])};
 }
 
 } // namespace wind
@@ -65,10 +92,18 @@ double observer_level_at(const inputs& in, double distance)
     return level_at(in, distance);
 }
 
+namespace {
+
+thread_local limit_check::kept_search level_search;
+
+} // namespace
+
 limit_check_results check_limit(const inputs& in)
 {
-    return {limit_check::check([&in](double d) { return observer_level_at(in, d); }, in.in_distance, 0,
-                               in.in_limit, in.in_rounding != 0)};
+    inputs read = in;
+    read.in_distance = 0;
+    return {level_search.check(inputs_key(fields, read), [&in](double d) { return observer_level_at(in, d); },
+                               in.in_distance, 0, in.in_limit, in.in_rounding != 0)};
 }
 
 } // namespace industrial
@@ -138,15 +173,39 @@ received_levels observer_levels_at(const inputs& in, const memory& kept, double 
     return levels_at(in, kept, observer_emission(in, kept), distance);
 }
 
+namespace {
+
+thread_local limit_check::kept_search lden_search, night_search;
+
+// What levels_at reads but the observer's distance: the page's inputs but
+// the screen's height and the background level (which only the screen's
+// estimate and the background's search read), the observer's emission and
+// the heavy shares carried.
+std::vector<double> search_key(const inputs& in, const memory& kept, const emission& at_observer)
+{
+    inputs read = in;
+    read.rt_distance_observer = 0;
+    read.screen_height = 0;
+    read.rt_back_lden = 0;
+    std::vector<double> key = inputs_key(fields, read);
+    key.insert(key.end(), {at_observer.day, at_observer.evening, at_observer.night, at_observer.emission_24h,
+                           at_observer.intersection, at_observer.reflection, at_observer.night_surface});
+    key.insert(key.end(), std::begin(kept.heavy_share), std::end(kept.heavy_share));
+    return key;
+}
+
+} // namespace
+
 limit_check_results check_limit(const inputs& in, const memory& kept)
 {
     const bool rounding = in.rt_rounding != 0;
     const emission at_observer = observer_emission(in, kept);
+    const std::vector<double> key = search_key(in, kept, at_observer);
     limit_check_results out;
-    out.lden = limit_check::check([&](double d) { return levels_at(in, kept, at_observer, d).lden; },
-                                  in.rt_distance_observer, in.rt_deduction, in.rt_limit, rounding);
+    out.lden = lden_search.check(key, [&](double d) { return levels_at(in, kept, at_observer, d).lden; },
+                                 in.rt_distance_observer, in.rt_deduction, in.rt_limit, rounding);
     if (in.rt_check_night != 0)
-        out.night = limit_check::check([&](double d) { return levels_at(in, kept, at_observer, d).night; },
+        out.night = night_search.check(key, [&](double d) { return levels_at(in, kept, at_observer, d).night; },
                                        in.rt_distance_observer, in.rt_deduction, in.rt_limit_night, rounding);
     return out;
 }
