@@ -356,9 +356,10 @@ int write_report(const options& chosen)
     if (chosen.strict && reading.substituted > 0)
         return fail(chosen.report, strict_refusal(reading.substituted));
     report_request request;
+    const limit_sources limits{installed_limit_presets(), report_day()};
     for (int page = 0; page < report_page_count; ++page)
         if (only < 0 || page == only)
-            request.pages.push_back(describe_page(page, reading.file->values));
+            request.pages.push_back(describe_page(page, reading.file->values, {}, limits));
     request.heading = report_heading(Glib::path_get_basename(chosen.report), reading.file->project.name);
     request.name = Glib::path_get_basename(chosen.report);
     request.project = reading.file->project;

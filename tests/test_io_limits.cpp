@@ -131,3 +131,67 @@ TEST(LimitPresets, FileThatCannotBeReadIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+limit_preset preset(const char* id, const char* page, const char* indicator, double value, const char* from,
+                    const char* until)
+{
+    limit_preset made;
+    made.id = id;
+    made.page = page;
+    made.indicator = indicator;
+    made.value = value;
+    made.valid_from = from;
+    made.valid_until = until;
+    return made;
+}
+
+// The preset a limit comes from: by page, indicator and value; among
+// several, the one that applies on the day, else the one that ended last,
+// else the one that starts first; none for an own value.
+TEST(LimitPresets, ALimitComesFromThePresetWithItsValue)
+{
+    const std::vector<limit_preset> presets = {
+        preset("old-road", "road", "Lden", 48, "1990-01-01", "2006-12-31"),
+        preset("former-road", "road", "Lden", 48, "2007-01-01", "2023-12-31"),
+        preset("road-night", "road", "Lnight", 48, "", ""),
+        preset("rail", "railway", "Lden", 55, "2007-01-01", "2023-12-31"),
+        preset("rail-next", "railway", "Lden", 55, "2030-01-01", ""),
+        preset("rail-later", "railway", "Lden", 55, "2035-01-01", ""),
+        preset("wind-a", "wind", "Lden", 47, "", ""),
+        preset("wind-b", "wind", "Lden", 47, "2011-01-01", ""),
+        preset("industry", "industry", "level", 50, "", "2023-12-31"),
+    };
+    const struct {
+        const char* page;
+        const char* indicator;
+        double limit;
+        const char* day;
+        const char* found; // null: own value
+    } cases[] = {
+        {"road", "Lden", 48, "2010-05-01", "former-road"},
+        {"road", "Lden", 48, "2000-05-01", "old-road"},
+        {"road", "Lden", 48, "2026-12-11", "former-road"}, // ended last
+        {"road", "Lden", 48, "1980-01-01", "old-road"},    // none yet: the first to start
+        {"road", "Lnight", 48, "2026-12-11", "road-night"},
+        {"road", "Lden", 48.5, "2010-05-01", nullptr},
+        {"road", "Lden", 55, "2010-05-01", nullptr},       // a railway's value
+        {"railway", "Lden", 55, "2026-12-11", "rail"},     // ended, before those to come
+        {"railway", "Lden", 55, "2031-01-01", "rail-next"},
+        {"railway", "Lden", 55, "2036-01-01", "rail-next"}, // both apply: the file's first
+        {"railway", "Lnight", 55, "2010-05-01", nullptr},
+        {"wind", "Lden", 47, "2026-12-11", "wind-a"},
+        {"industry", "level", 50, "2026-12-11", "industry"},
+        {"industry", "level", 50, "1900-01-01", "industry"},
+        {"industry", "Lden", 50, "2000-01-01", nullptr},
+    };
+    for (const auto& c : cases) {
+        const limit_preset* found = preset_of_limit(presets, c.page, c.indicator, c.limit, c.day);
+        EXPECT_EQ(found ? found->id : "own value", c.found ? c.found : "own value")
+            << c.page << " " << c.indicator << " " << c.limit << " on " << c.day;
+    }
+    EXPECT_EQ(preset_of_limit({}, "road", "Lden", 48, "2010-05-01"), nullptr);
+}
+
+} // namespace

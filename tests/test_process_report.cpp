@@ -366,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReportLayout, HeadingsStayWithTheirRows)
 {
     const std::set<std::string> headings = {"Project details", "Road traffic", "Inputs", "Results", "Formulas",
-                                            "Inputs (continued)", "Results (continued)"};
+                                            "Inputs (continued)", "Results (continued)", "Check against a limit",
+                                            "Check against a limit (continued)"};
     const own_folder folder;
     const std::string& dir = folder.path;
     bool results_went_on = false;
@@ -384,10 +385,16 @@ TEST(ReportLayout, HeadingsStayWithTheirRows)
             EXPECT_FALSE(headings.count(last) || last.rfind("Vehicles per hour", 0) == 0 ||
                          last.rfind("Vehicle class", 0) == 0)
                 << lines << " lines of notes: sheet " << n + 1 << " ends with " << last;
-            // The received levels under the heading of the results.
-            bool under_results = false;
+            // The received levels under the heading of the results, the
+            // check's rows under the heading of the check, on every sheet.
+            bool under_results = false, under_check = false;
             for (const std::string& line : sheet) {
                 under_results = under_results || line.rfind("Results", 0) == 0;
+                under_check = under_check || line.rfind("Check against a limit", 0) == 0;
+                if (line.rfind("Margin ", 0) == 0 || line.rfind("Verdict ", 0) == 0 ||
+                    line.rfind("Source of the limit ", 0) == 0) {
+                    EXPECT_TRUE(under_check) << lines << " lines of notes, sheet " << n + 1 << ": " << line;
+                }
                 if (line.rfind("Lden at the observer ", 0) == 0 || line.rfind("Distance to background ", 0) == 0) {
                     EXPECT_TRUE(under_results) << lines << " lines of notes, sheet " << n + 1 << ": " << line;
                 }
@@ -556,6 +563,178 @@ TEST(ReportLayout, AChoiceNeverWrapsInsideItsParentheses)
             check("industry", "in_soundpower", row, *env);
         check("road", "rt_road_surface", 1, *env);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The site's file with keys added at the head of their page's groups.
+std::string with_added(const std::map<std::string, std::string>& keys_by_group)
+{
+    std::string text = site;
+    for (const auto& [group, keys] : keys_by_group) {
+        const std::string head = "\n[" + group + "]\n";
+        const auto at = text.find(head);
+        EXPECT_NE(at, std::string::npos) << group;
+        if (at != std::string::npos)
+            text.insert(at + head.size(), keys);
+    }
+    return text;
+}
+
+// Checks on every page: the wind's against an own value, the industry's
+// unrounded and met at every distance, the railway's and road's with their
+// night checks, the road's with a deduction.
+const std::map<std::string, std::string> checks_on = {
+    {"wind", "wt_limit=46.0\n"},
+    {"industry", "in_rounding=0\nin_limit=150.0\n"},
+    {"railway", "sp_check_night=1\nsp_limit_night=0.0\n"},
+    {"road", "rt_check_night=1\nrt_deduction=2.0\n"},
+};
+
+// The words of a PDF in the order they are drawn, single spaced.
+std::string drawn_text(const std::string& pdf)
+{
+    std::string text;
+    for (char c : output_of("pdftotext -raw '" + pdf + "' -")) {
+        const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+        if (space && (text.empty() || text.back() == ' '))
+            continue;
+        text += space ? ' ' : c;
+    }
+    return text;
+}
+
+struct check_case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    const char* page;
+    const char* heading;
+    // The block from its heading on: {id} is that result as --results
+    // gives it, with the decimal mark of the report's language.
+    const char* block;
+    // Texts of the page that the block replaces: none of them is shown
+    // elsewhere.
+    std::vector<const char*> not_elsewhere;
+};
+
+class ReportCheck : public ::testing::TestWithParam<check_case> {};
+
+TEST_P(ReportCheck, BlockHoldsTheLimitItsSourceAndTheFigures)
+{
+    const check_case& c = GetParam();
+    const own_folder folder;
+    const std::string& dir = folder.path;
+    const std::string text = drawn_text(report_of(dir, with_added(checks_on), c.env, c.page));
+    const bool dutch_marks = c.env.count("LANGUAGE") > 0;
+    const auto values = shown_values(dir, "calc.noisecalc")[c.page];
+    std::string expected = c.block;
+    for (std::size_t open; (open = expected.find('{')) != std::string::npos;) {
+        const std::size_t close = expected.find('}', open);
+        const auto value = values.find(expected.substr(open + 1, close - open - 1));
+        ASSERT_NE(value, values.end()) << expected.substr(open, close - open + 1);
+        std::string shown = value->second;
+        if (dutch_marks)
+            std::replace(shown.begin(), shown.end(), '.', ',');
+        expected.replace(open, close - open + 1, shown);
+    }
+    const std::size_t at = text.find(expected);
+    EXPECT_NE(at, std::string::npos) << "expected: " << expected << "\nin: " << text;
+    // One block, and the figures it holds nowhere else.
+    EXPECT_EQ(text.find(c.heading, text.find(c.heading) + 1), std::string::npos) << text;
+    for (const char* elsewhere : c.not_elsewhere)
+        EXPECT_EQ(text.find(elsewhere), std::string::npos) << elsewhere << " in: " << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ReportCheck,
+    ::testing::Values(
+        check_case{"wind", headless, "wind", "Check against a limit",
+                   "Check against a limit Section 1 Section 3 Section 4 Limit 46.0 dB Source of the limit Own value "
+                   "Deduction none Rounding to whole decibels, as the rules do "
+                   "Assessed level {wt_assessed_1} dB {wt_assessed_3} dB {wt_assessed_4} dB "
+                   "Margin {wt_margin_1} dB {wt_margin_3} dB {wt_margin_4} dB Verdict meets meets meets "
+                   "Distance at which the limit is met {wt_distance_limit_1} m {wt_distance_limit_3} m "
+                   "{wt_distance_limit_4} m ",
+                   {"Section 1: Margin", "Section 4: Verdict", "Round as the rules do"}},
+        check_case{"industry", headless, "industry", "Check against a limit",
+                   "Check against a limit Limit 150.0 dB(A) Source of the limit Own value Deduction none "
+                   "Rounding none, to one decimal Assessed level {in_assessed} dB(A) Margin {in_margin} dB "
+                   "Verdict meets Distance at which the limit is met met at every distance ",
+                   {"Round as the rules do"}},
+        check_case{"railway", headless, "railway", "Check against a limit",
+                   "Check against a limit Lden Lnight Limit 55.0 dB 0.0 dB Source of the limit Wet geluidhinder "
+                   "and Wet milieubeheer chapter 11, preferred limit for dwellings along a railway Valid from "
+                   "2007-01-01 to 2023-12-31 Own value Deduction none Rounding to whole decibels, as the rules do "
+                   "Assessed level {sp_assessed} dB {sp_assessed_night} dB Margin {sp_margin} dB "
+                   "{sp_margin_night} dB Verdict exceeds by 11 dB exceeds by 58 dB Distance at which the limit "
+                   "is met {sp_distance_limit} m {sp_distance_limit_night} m ",
+                   {"Lden: Margin", "Lnight: Verdict", "Check the night level", "Night limit 0.0"}},
+        check_case{"road", headless, "road", "Check against a limit",
+                   "Check against a limit Lden Lnight Limit 48.0 dB 40.0 dB Source of the limit Wet geluidhinder, "
+                   "preferred limit for dwellings along a road Valid from 2007-01-01 to 2023-12-31 Own value "
+                   "Deduction (art. 110g) 2.0 dB Rounding to whole decibels, as the rules do "
+                   "Assessed level {rt_assessed} dB {rt_assessed_night} dB Margin {rt_margin} dB "
+                   "{rt_margin_night} dB Verdict exceeds by 10 dB exceeds by 8 dB Distance at which the limit "
+                   "is met {rt_distance_limit} m {rt_distance_limit_night} m ",
+                   {"Lden: Assessed level", "Lnight: Distance", "Deduction 2.0"}},
+        check_case{"wind_Dutch", dutch, "wind", "Toetsing aan een grenswaarde",
+                   "Toetsing aan een grenswaarde Deel 1 Deel 3 Deel 4 Grenswaarde 46,0 dB Bron van de "
+                   "grenswaarde Eigen waarde Aftrek geen Afronding op hele decibellen, volgens de regels "
+                   "Toetswaarde {wt_assessed_1} dB {wt_assessed_3} dB {wt_assessed_4} dB "
+                   "Marge {wt_margin_1} dB {wt_margin_3} dB {wt_margin_4} dB Oordeel voldoet voldoet voldoet ",
+                   {"Deel 1: marge", "Afronden volgens de regels"}},
+        check_case{"industry_Dutch", dutch, "industry", "Toetsing aan een grenswaarde",
+                   "Afronding geen, op één decimaal Toetswaarde {in_assessed} dB(A) Marge {in_margin} dB "
+                   "Oordeel voldoet Afstand waarop aan de grenswaarde wordt voldaan voldoet op elke afstand ",
+                   {}},
+        check_case{"railway_Dutch", dutch, "railway", "Toetsing aan een grenswaarde",
+                   "Toetsing aan een grenswaarde Lden Lnight Grenswaarde 55,0 dB 0,0 dB Bron van de grenswaarde "
+                   "Wet geluidhinder en hoofdstuk 11 Wet milieubeheer, voorkeursgrenswaarde voor woningen langs "
+                   "een spoorweg Geldig van 2007-01-01 tot en met 2023-12-31 Eigen waarde Aftrek geen ",
+                   {}},
+        check_case{"road_Dutch", dutch, "road", "Toetsing aan een grenswaarde",
+                   "Aftrek (art. 110g Wgh) 2,0 dB Afronding op hele decibellen, volgens de regels "
+                   "Toetswaarde {rt_assessed} dB {rt_assessed_night} dB Marge {rt_margin} dB {rt_margin_night} dB "
+                   "Oordeel overschrijdt met 10 dB overschrijdt met 8 dB Afstand waarop aan de grenswaarde wordt "
+                   "voldaan {rt_distance_limit} m {rt_distance_limit_night} m ",
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With the night check off the block says so with the night's limit; with
+// a reference it holds the check's figures beside the reference's, with
+// their differences, and the results do not.
+TEST(ReportCheck, NightOffAndAgainstAReference)
+{
+    const own_folder folder;
+    const std::string& dir = folder.path;
+    const std::string off = drawn_text(report_of(dir, site, headless, "road"));
+    EXPECT_NE(off.find("Check against a limit Lden Limit 48.0 dB Source of the limit Wet geluidhinder, preferred "
+                       "limit for dwellings along a road Valid from 2007-01-01 to 2023-12-31 Deduction (art. 110g) "
+                       "0.0 dB Rounding to whole decibels, as the rules do Check the night level Off Night limit "
+                       "40.0 dB Assessed level "),
+              std::string::npos)
+        << off;
+    EXPECT_EQ(off.find("Lnight Limit"), std::string::npos);
+
+    std::string text = with_added({{"road", "rt_check_night=1\n"}});
+    const std::size_t road = text.find("\n[road]\n");
+    const std::size_t end = text.find("\n[", road + 1);
+    std::string reference = text.substr(road, end == std::string::npos ? std::string::npos : end - road);
+    reference.replace(0, 8, "\n[road.reference]\nrt_deduction=3.0\n");
+    text += reference + "\n";
+    const std::string compared = drawn_text(report_of(dir, text, headless, "road"));
+    const std::size_t block = compared.find("Check against a limit Lden Lnight Limit 48.0 dB 40.0 dB");
+    ASSERT_NE(block, std::string::npos) << compared;
+    const std::size_t figures = compared.find("Rounding to whole decibels, as the rules do Reference Current "
+                                              "Difference Lden: Assessed level ",
+                                              block);
+    EXPECT_NE(figures, std::string::npos) << compared;
+    // The reference with its deduction of 3 dB lies 3 dB below.
+    EXPECT_NE(compared.find("Lden: Margin ", figures), std::string::npos);
+    EXPECT_NE(compared.find("Lnight: Assessed level 47 50 +3 dB", figures), std::string::npos) << compared;
+    EXPECT_EQ(compared.find("Lden: Margin"), compared.find("Lden: Margin", figures));
 }
 
 } // namespace

@@ -1,55 +1,31 @@
 #include "gui/limit_preset_choice.h"
 
-#include <cstdio>
+#include <ctime>
 
 #include "core/translation.h"
-
-std::vector<limit_preset> installed_limit_presets()
-{
-    const std::string path = g_file_test(limit_presets_file_name, G_FILE_TEST_EXISTS)
-                                 ? std::string(limit_presets_file_name)
-                                 : std::string("data/") + limit_presets_file_name;
-    limit_presets_reading reading = read_limit_presets(path);
-    if (!reading.refusal.empty())
-        std::fprintf(stderr, _("noisecalc: no presets of limits: %s\n"), reading.refusal.c_str());
-    for (const preset_problem& problem : reading.problems)
-        std::fprintf(stderr, _("noisecalc: %s: preset [%s] left out, at its key %s\n"), path.c_str(),
-                     problem.group.c_str(), problem.key.c_str());
-    return std::move(reading.presets);
-}
-
-std::string preset_name(const limit_preset& preset)
-{
-    // TRANSLATORS: the code of this catalogue's language (en, nl); the
-    // presets of limits are named in it.
-    const std::string language = _("en");
-    return language == "nl" && !preset.name_nl.empty() ? preset.name_nl : preset.name;
-}
 
 namespace {
 
 std::string preset_tip(const limit_preset& preset)
 {
-    const std::string language = _("en");
-    const std::string& source = language == "nl" ? preset.source_nl : preset.source;
-    std::string tip = preset_name(preset) + "\n" + source;
-    if (!preset.valid_from.empty() && !preset.valid_until.empty())
-        tip += "\n" + format_text(_("Valid from %s to %s"), preset.valid_from, preset.valid_until);
-    else if (!preset.valid_until.empty())
-        tip += "\n" + format_text(_("Valid until %s"), preset.valid_until);
-    else if (!preset.valid_from.empty())
-        tip += "\n" + format_text(_("Valid from %s"), preset.valid_from);
+    std::string tip = preset_name(preset) + "\n" + preset_source(preset);
+    const std::string validity = preset_validity(preset);
+    if (!validity.empty())
+        tip += "\n" + validity;
     return tip;
 }
 
 } // namespace
 
 void limit_preset_choice::attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* combo_id,
-                                 Gtk::SpinButton* limit, std::vector<limit_preset> presets)
+                                 Gtk::SpinButton* limit, const std::vector<limit_preset>& presets,
+                                 const std::string& page, const std::string& indicator)
 {
     builder->get_widget(combo_id, combo_);
     limit_ = limit;
-    presets_ = std::move(presets);
+    presets_ = presets_for(presets, page, indicator);
+    page_ = page;
+    indicator_ = indicator;
     tip_ = combo_->get_tooltip_text();
     Glib::RefPtr<Gtk::ListStore> rows = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(combo_->get_model());
     // Filled apart from the combo box, which would measure its rows again at
@@ -82,12 +58,8 @@ void limit_preset_choice::show_matching(double limit)
 {
     if (!combo_ || setting_)
         return;
-    int row = 0;
-    for (std::size_t n = 0; n < presets_.size(); ++n)
-        if (presets_[n].value == limit) {
-            row = static_cast<int>(n) + 1;
-            break;
-        }
+    const limit_preset* found = preset_of_limit(presets_, page_, indicator_, limit, local_day(std::time(nullptr)));
+    const int row = found ? static_cast<int>(found - presets_.data()) + 1 : 0;
     if (combo_->get_active_row_number() == row)
         return;
     setting_ = true;

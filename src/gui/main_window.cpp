@@ -57,13 +57,13 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     railway.look_up(builder);
     road.look_up(builder);
     {
-        const std::vector<limit_preset> presets = installed_limit_presets();
-        wind.limit_presets.attach(builder, "wt_limit_preset", wind.wt_limit, presets_for(presets, "wind", "Lden"));
-        industry.limit_presets.attach(builder, "in_limit_preset", industry.in_limit,
-                                      presets_for(presets, "industry", "level"));
-        railway.limit_presets.attach(builder, "sp_limit_preset", railway.sp_limit,
-                                     presets_for(presets, "railway", "Lden"));
-        road.limit_presets.attach(builder, "rt_limit_preset", road.rt_limit, presets_for(presets, "road", "Lden"));
+        limit_presets_ = installed_limit_presets();
+        wind.limit_presets.attach(builder, "wt_limit_preset", wind.wt_limit, limit_presets_, "wind", "Lden");
+        industry.limit_presets.attach(builder, "in_limit_preset", industry.in_limit, limit_presets_, "industry",
+                                      "level");
+        railway.limit_presets.attach(builder, "sp_limit_preset", railway.sp_limit, limit_presets_, "railway",
+                                     "Lden");
+        road.limit_presets.attach(builder, "rt_limit_preset", road.rt_limit, limit_presets_, "road", "Lden");
     }
     // The verdicts and distances of the railway's and road's checks wrap
     // their texts: they keep room for two lines, so that the pages keep
@@ -925,9 +925,10 @@ report_request main_window::report_of(bool all_pages)
     commit_typing();
     const calculation values = read_calculation();
     report_request request;
+    const limit_sources limits{limit_presets_, report_day()};
     for (int page = 0; page < report_page_count; ++page)
         if (all_pages || page == notebook_->get_current_page())
-            request.pages.push_back(describe_page(page, values, road.kept));
+            request.pages.push_back(describe_page(page, values, road.kept, limits));
     request.graph = report_graphs(values, road.kept);
     request.heading = report_heading(file_.empty() ? std::string() : display_name(), project_.name);
     request.name = file_.empty() ? std::string() : display_name();

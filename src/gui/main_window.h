@@ -5,6 +5,7 @@
 #include "core/history.h"
 #include "gui/startup.h"
 #include "io/calculation_file.h"
+#include "io/limit_presets.h"
 #include "report/report.h"
 
 #include <functional>
@@ -171,6 +172,9 @@ private:
     std::vector<unknown_entry> unknown_;
     project_details project_;
     bool modified_ = false;
+    // The presets of limits installed with the program, by which the pages
+    // and the report name a limit's source.
+    std::vector<limit_preset> limit_presets_;
 
     // A state that Undo and Redo go between: the inputs, and the number of
     // the calculation they belong to (one for each file opened and each

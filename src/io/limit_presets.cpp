@@ -4,9 +4,12 @@
 
 #include <glib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+
+#include "core/translation.h"
 
 namespace {
 
@@ -206,4 +209,90 @@ bool applies_on(const limit_preset& preset, const std::string& day)
 {
     return (preset.valid_from.empty() || preset.valid_from <= day)
            && (preset.valid_until.empty() || day <= preset.valid_until);
+}
+
+const limit_preset* preset_of_limit(const std::vector<limit_preset>& presets, const std::string& page,
+                                    const std::string& indicator, double limit, const std::string& day)
+{
+    const limit_preset* ended = nullptr;  // the one that ended last
+    const limit_preset* to_come = nullptr; // the one that starts first
+    for (const limit_preset& preset : presets) {
+        if (preset.page != page || preset.indicator != indicator || preset.value != limit)
+            continue;
+        if (applies_on(preset, day))
+            return &preset;
+        // Days written YYYY-MM-DD compare as texts; a preset that does not
+        // apply and has no last day starts after `day`.
+        if (!preset.valid_until.empty() && preset.valid_until < day) {
+            if (!ended || ended->valid_until < preset.valid_until)
+                ended = &preset;
+        } else if (!to_come || preset.valid_from < to_come->valid_from)
+            to_come = &preset;
+    }
+    return ended ? ended : to_come;
+}
+
+std::string local_day(std::time_t when)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char day[32];
+    if (std::strftime(day, sizeof day, "%Y-%m-%d", &local) == 0)
+        return {};
+    return day;
+}
+
+namespace {
+
+// The presets' texts in Dutch where the program's texts are.
+bool in_dutch()
+{
+    // TRANSLATORS: the code of this catalogue's language (en, nl); the
+    // presets of limits are named in it.
+    return std::string(_("en")) == "nl";
+}
+
+} // namespace
+
+std::string preset_name(const limit_preset& preset)
+{
+    return in_dutch() && !preset.name_nl.empty() ? preset.name_nl : preset.name;
+}
+
+std::string preset_source(const limit_preset& preset) { return in_dutch() ? preset.source_nl : preset.source; }
+
+std::string preset_validity(const limit_preset& preset)
+{
+    if (!preset.valid_from.empty() && !preset.valid_until.empty())
+        return format_text(_("Valid from %s to %s"), preset.valid_from, preset.valid_until);
+    if (!preset.valid_until.empty())
+        return format_text(_("Valid until %s"), preset.valid_until);
+    if (!preset.valid_from.empty())
+        return format_text(_("Valid from %s"), preset.valid_from);
+    return {};
+}
+
+std::vector<limit_preset> installed_limit_presets()
+{
+    std::string path = limit_presets_file_name;
+    if (!g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
+        path = std::string("data/") + limit_presets_file_name;
+        if (!g_file_test(path.c_str(), G_FILE_TEST_EXISTS))
+            if (gchar* program = g_file_read_link("/proc/self/exe", nullptr)) {
+                gchar* folder = g_path_get_dirname(program);
+                gchar* beside = g_build_filename(folder, limit_presets_file_name, nullptr);
+                if (g_file_test(beside, G_FILE_TEST_EXISTS))
+                    path = beside;
+                g_free(beside);
+                g_free(folder);
+                g_free(program);
+            }
+    }
+    limit_presets_reading reading = read_limit_presets(path);
+    if (!reading.refusal.empty())
+        std::fprintf(stderr, _("noisecalc: no presets of limits: %s\n"), reading.refusal.c_str());
+    for (const preset_problem& problem : reading.problems)
+        std::fprintf(stderr, _("noisecalc: %s: preset [%s] left out, at its key %s\n"), path.c_str(),
+                     problem.group.c_str(), problem.key.c_str());
+    return std::move(reading.presets);
 }

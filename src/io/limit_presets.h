@@ -3,6 +3,7 @@
 // file's own head for its keys). Changed rules are a change of that file.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -58,3 +59,28 @@ std::vector<limit_preset> presets_for(const std::vector<limit_preset>& presets, 
 // Whether a preset applied on a day (YYYY-MM-DD): from valid_from, where
 // given, to valid_until, where given, both included.
 bool applies_on(const limit_preset& preset, const std::string& day);
+
+// The preset a limit comes from: of the page and indicator, with the
+// limit's value. Where several have it, the first that applies on `day`
+// (YYYY-MM-DD); where none applies then, the one that ended last; where
+// none has ended yet, the one that starts first. Null where no preset has
+// the value: the limit is the user's own value.
+const limit_preset* preset_of_limit(const std::vector<limit_preset>& presets, const std::string& page,
+                                    const std::string& indicator, double limit, const std::string& day);
+
+// A day as YYYY-MM-DD in the local time zone.
+std::string local_day(std::time_t when);
+
+// A preset's name and its source in the language of the program's texts.
+std::string preset_name(const limit_preset& preset);
+std::string preset_source(const limit_preset& preset);
+// When a preset applied, in the user's language ("Valid from … to …");
+// empty where the file gives neither day.
+std::string preset_validity(const limit_preset& preset);
+
+// The presets installed with the program: the file `limits` in the folder
+// the program runs in (the installed data folder), data/limits there (a
+// build run from the sources), or the file beside the program (a build
+// run from anywhere). A file that cannot be read, or groups left out of
+// it, are said on standard error; the pages then offer what was read.
+std::vector<limit_preset> installed_limit_presets();

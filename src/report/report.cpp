@@ -176,6 +176,8 @@ std::time_t report_time()
 
 } // namespace
 
+std::string report_day() { return local_day(report_time()); }
+
 std::string report_heading(const std::string& file_name, const std::string& project_name)
 {
     const std::time_t now = report_time();
@@ -275,11 +277,15 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
                 for (const report_table& table : page.tables)
                     add_table(table);
             if (!group.inputs && page.with_reference) {
-                add_compared_rows(*group.rows, true, continued);
+                std::vector<report_row> shown;
+                for (const report_row& r : *group.rows)
+                    if (!r.in_check)
+                        shown.push_back(r);
+                add_compared_rows(shown, true, continued);
                 continue;
             }
             for (const report_row& r : *group.rows) {
-                if (r.in_table)
+                if (r.in_table || r.in_check)
                     continue;
                 item row;
                 row.kind = item::row;
@@ -301,6 +307,8 @@ report_layout::report_layout(const report_request& request, PangoContext* contex
                                                   width));
             }
         }
+        if (page.check)
+            add_check(*page.check);
         if (graph_) {
             item graph;
             graph.kind = item::graph;
@@ -355,6 +363,49 @@ void report_layout::add_compared_rows(const std::vector<report_row>& rows, bool 
         row.continued = continued;
         add(row);
     }
+}
+
+void report_layout::add_check(const report_check& check)
+{
+    PangoContext* context = context_;
+    const double width = width_;
+    const std::string title = _("Check against a limit");
+    item heading;
+    heading.first = text_layout(context, title, section_font, width);
+    heading.height = height_of(heading.first) + 2;
+    add(heading, false, true);
+    const layout_ref continued =
+        text_layout(context, format_text(_("%s (continued)"), title), section_font, width);
+    // The labels, then a column per level checked; a text for every level
+    // spans their columns.
+    const double label_width = width * 0.34;
+    const std::size_t columns = std::max<std::size_t>(1, check.columns.size());
+    const double column_width = (width - label_width) / columns;
+    const auto cells_of = [&](const std::string& label, const std::vector<std::string>& cells,
+                              const char* font) {
+        item row;
+        row.kind = item::cells;
+        row.continued = continued;
+        row.texts.push_back({0, cell_layout(context, label, font, label_width - 6)});
+        const double cell_width = cells.size() == 1 ? width - label_width : column_width;
+        for (std::size_t n = 0; n < cells.size() && n < columns; ++n)
+            row.texts.push_back({label_width + n * column_width, cell_layout(context, cells[n], font, cell_width - 6)});
+        for (const auto& text : row.texts)
+            row.height = std::max(row.height, height_of(text.second));
+        return row;
+    };
+    // The block is kept on one sheet: its rows go with their captions.
+    if (!check.columns.empty())
+        add(cells_of("", check.columns, caption_font), false, true);
+    for (std::size_t n = 0; n < check.rows.size(); ++n)
+        add(cells_of(check.rows[n].label, check.rows[n].cells, body_font), false,
+            n + 1 < check.rows.size() || !check.compared.empty());
+    if (!check.compared.empty())
+        add_compared_rows(check.compared, true, continued);
+    item space;
+    space.kind = item::space;
+    space.height = 4;
+    add(space);
 }
 
 void report_layout::add_table(const report_table& table)

@@ -32,6 +32,11 @@ struct report_request {
 // when there is none; then the project's name where it has one.
 std::string report_heading(const std::string& file_name, const std::string& project_name = {});
 
+// The day a report is made (YYYY-MM-DD, local): today, or that of
+// SOURCE_DATE_EPOCH when set. The presets of limits that apply on it name
+// a limit's source.
+std::string report_day();
+
 // A sheet of paper in points: its size and the margins of its printable
 // area. A4 portrait with 36 pt margins unless a page setup says otherwise.
 struct report_paper {
@@ -62,6 +67,9 @@ private:
     // the item after it (a heading with its first rows).
     void add(item made, bool new_sheet = false, bool keep_with_next = false);
     void add_table(const report_table& table);
+    // The check against a limit under its heading: a row per item, a
+    // column per level checked.
+    void add_check(const report_check& check);
     // Rows with the reference's value beside the current one, and with
     // `differences` the difference after them, under a line of captions.
     void add_compared_rows(const std::vector<report_row>& rows, bool differences,

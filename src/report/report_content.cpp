@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <glib.h>
 #include <map>
 
 #include "core/translation.h"
@@ -132,6 +133,189 @@ report_table grid_table(const std::string& page, const std::map<std::string, std
     return table;
 }
 
+// The check against a limit of each page that has one: its inputs, and per
+// level checked its limit, the preset indicator of that limit and its four
+// results.
+struct checked_level {
+    const char* caption; // null where the page checks one level
+    const char* limit;
+    const char* indicator; // as the presets name it
+    const char* assessed;
+    const char* margin;
+    const char* verdict;
+    const char* distance;
+    bool night; // checked only with the page's night check on
+};
+struct check_of_page {
+    const char* page;
+    const char* rounding;
+    const char* deduction;   // null: the page has none
+    const char* night_check; // null: the page has none
+    std::vector<checked_level> levels;
+};
+const check_of_page page_checks[] = {
+    {"wind",
+     "wt_rounding",
+     nullptr,
+     nullptr,
+     {{N_("Section 1"), "wt_limit", "Lden", "wt_assessed_1", "wt_margin_1", "wt_verdict_1", "wt_distance_limit_1",
+       false},
+      {N_("Section 3"), "wt_limit", "Lden", "wt_assessed_3", "wt_margin_3", "wt_verdict_3", "wt_distance_limit_3",
+       false},
+      {N_("Section 4"), "wt_limit", "Lden", "wt_assessed_4", "wt_margin_4", "wt_verdict_4", "wt_distance_limit_4",
+       false}}},
+    {"industry",
+     "in_rounding",
+     nullptr,
+     nullptr,
+     {{nullptr, "in_limit", "level", "in_assessed", "in_margin", "in_verdict", "in_distance_limit", false}}},
+    {"railway",
+     "sp_rounding",
+     nullptr,
+     "sp_check_night",
+     {{N_("Lden"), "sp_limit", "Lden", "sp_assessed", "sp_margin", "sp_verdict", "sp_distance_limit", false},
+      {N_("Lnight"), "sp_limit_night", "Lnight", "sp_assessed_night", "sp_margin_night", "sp_verdict_night",
+       "sp_distance_limit_night", true}}},
+    {"road",
+     "rt_rounding",
+     "rt_deduction",
+     "rt_check_night",
+     {{N_("Lden"), "rt_limit", "Lden", "rt_assessed", "rt_margin", "rt_verdict", "rt_distance_limit", false},
+      {N_("Lnight"), "rt_limit_night", "Lnight", "rt_assessed_night", "rt_margin_night", "rt_verdict_night",
+       "rt_distance_limit_night", true}}},
+};
+
+report_row* row_of(std::vector<report_row>& rows, const std::string& id)
+{
+    for (report_row& row : rows)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+// A value with its unit after it, where it is a number: a verdict or the
+// distance's text stands alone.
+std::string with_unit(const report_row& row)
+{
+    const std::string& value = row.value;
+    const bool number = !value.empty() && (g_ascii_isdigit(value[0]) || value[0] == '+' || value[0] == '-' ||
+                                           value.rfind("\u2212", 0) == 0);
+    return number && !row.unit.empty() ? value + " " + row.unit : value;
+}
+
+// The page's check against a limit, from its rows (marked as shown in the
+// check) and the values of its inputs by id.
+std::optional<report_check> check_block(const std::string& page, page_content& content,
+                                        const std::map<std::string, double>& values, const limit_sources& limits)
+{
+    const check_of_page* check = nullptr;
+    for (const check_of_page& known : page_checks)
+        if (page == known.page)
+            check = &known;
+    if (!check)
+        return std::nullopt;
+    const auto value = [&](const char* id) {
+        const auto found = values.find(id);
+        return found == values.end() ? 0.0 : found->second;
+    };
+    const auto input = [&](const char* id) -> report_row* {
+        report_row* row = row_of(content.inputs, id);
+        if (row)
+            row->in_check = true;
+        return row;
+    };
+    const auto result = [&](const char* id) -> report_row* {
+        report_row* row = row_of(content.results, id);
+        if (row)
+            row->in_check = true;
+        return row;
+    };
+    const bool night = check->night_check && value(check->night_check) != 0;
+    report_check block;
+    std::vector<const checked_level*> levels;
+    for (const checked_level& level : check->levels) {
+        if (!level.night || night)
+            levels.push_back(&level);
+        // The night's figures are no figures while it is not checked.
+        input(level.limit);
+        for (const char* id : {level.assessed, level.margin, level.verdict, level.distance})
+            result(id);
+    }
+    for (const checked_level* level : levels)
+        if (level->caption)
+            block.columns.push_back(_(level->caption));
+    // A row of a text per level, or one text where every level has the
+    // same.
+    const auto add_row = [&](const std::string& label, std::vector<std::string> cells) {
+        bool same = true;
+        for (const std::string& cell : cells)
+            same = same && cell == cells.front();
+        if (same && !cells.empty())
+            cells.resize(1);
+        block.rows.push_back({label, std::move(cells)});
+    };
+    std::vector<std::string> limit_cells, source_cells;
+    for (const checked_level* level : levels) {
+        const report_row* limit = input(level->limit);
+        limit_cells.push_back(limit ? with_unit(*limit) : "\u2014");
+        const limit_preset* preset =
+            preset_of_limit(limits.presets, page, level->indicator, value(level->limit), limits.day);
+        std::string source = _("Own value");
+        if (preset) {
+            source = preset_source(*preset);
+            const std::string validity = preset_validity(*preset);
+            if (!validity.empty())
+                source += "\n" + validity;
+        }
+        source_cells.push_back(source);
+    }
+    add_row(_("Limit"), limit_cells);
+    add_row(_("Source of the limit"), source_cells);
+    if (check->deduction) {
+        const report_row* deduction = input(check->deduction);
+        add_row(_("Deduction (art. 110g)"), {deduction ? with_unit(*deduction) : "\u2014"});
+    } else
+        add_row(_("Deduction"), {_("none")});
+    add_row(_("Rounding"), {value(check->rounding) != 0 ? _("to whole decibels, as the rules do")
+                                                        : _("none, to one decimal")});
+    input(check->rounding);
+    // The night check off: said, with the night's limit as it stands.
+    if (check->night_check) {
+        const report_row* switched = input(check->night_check);
+        if (!night && switched)
+            add_row(switched->label, {switched->value});
+        for (const checked_level& level : check->levels)
+            if (level.night && !night)
+                if (const report_row* limit = row_of(content.inputs, level.limit))
+                    add_row(limit->label, {with_unit(*limit)});
+    }
+    const struct {
+        const char* label;
+        const char* checked_level::*id;
+    } figures[] = {{N_("Assessed level"), &checked_level::assessed},
+                   {N_("Margin"), &checked_level::margin},
+                   {N_("Verdict"), &checked_level::verdict},
+                   {N_("Distance at which the limit is met"), &checked_level::distance}};
+    if (!content.with_reference)
+        for (const auto& figure : figures) {
+            std::vector<std::string> cells;
+            for (const checked_level* level : levels) {
+                const report_row* row = row_of(content.results, level->*figure.id);
+                cells.push_back(row ? with_unit(*row) : "\u2014");
+            }
+            block.rows.push_back({_(figure.label), cells});
+        }
+    else
+        // The figures with the reference's, in the order of the page's
+        // results.
+        for (const report_row& row : content.results)
+            for (const checked_level* level : levels)
+                for (const char* id : {level->assessed, level->margin, level->verdict, level->distance})
+                    if (row.id == id)
+                        block.compared.push_back(row);
+    return block;
+}
+
 // The value of an input as the report shows it.
 template <class Field, class Inputs> std::string input_text(const Field& field, const Inputs& in)
 {
@@ -143,7 +327,8 @@ template <class Field, class Inputs> std::string input_text(const Field& field, 
 }
 
 template <class Page, class Results>
-page_content describe(const Page& page, int index, const calculation& values, const Results& results)
+page_content describe(const Page& page, int index, const calculation& values, const Results& results,
+                      const limit_sources& limits)
 {
     const auto& in = values.*page.inputs;
     // The reference, computed from a fresh start as a file's page is.
@@ -158,12 +343,16 @@ page_content describe(const Page& page, int index, const calculation& values, co
     // The inputs of the page's grid, by id: as shown, and their values.
     std::map<std::string, std::string> in_grid;
     std::map<std::string, double> grid_values;
+    std::map<std::string, double> input_values; // every input's, by id
     for (const grid_row& row : grid_rows)
         if (std::strcmp(row.page, page.key) == 0)
             for (const char* id : row.ids)
                 in_grid[id];
     for (const auto& field : page) {
         report_row row;
+        row.id = field.id;
+        if (field.is_input())
+            input_values[field.id] = field.value(in);
         row.label = _(field.label);
         row.unit = *field.unit ? _(field.unit) : "";
         switch (field.kind) {
@@ -225,6 +414,7 @@ page_content describe(const Page& page, int index, const calculation& values, co
             ++n;
         }
     }
+    content.check = check_block(page.key, content, input_values, limits);
     return content;
 }
 
@@ -263,7 +453,8 @@ int report_page_index(const std::string& key)
     return found;
 }
 
-page_content describe_page(int page, const calculation& values, const road_noise::memory& road_memory)
+page_content describe_page(int page, const calculation& values, const road_noise::memory& road_memory,
+                           const limit_sources& limits)
 {
     page_content content;
     int index = 0;
@@ -272,9 +463,10 @@ page_content describe_page(int page, const calculation& values, const road_noise
             return;
         if constexpr (std::is_same_v<std::decay_t<decltype(values.*description.inputs)>, road_noise::inputs>) {
             road_noise::memory kept = road_memory;
-            content = describe(description, page, values, road_noise::compute(values.road, kept));
+            content = describe(description, page, values, road_noise::compute(values.road, kept), limits);
         } else {
-            content = describe(description, page, values, description.compute(values.*description.inputs));
+            content =
+                describe(description, page, values, description.compute(values.*description.inputs), limits);
         }
     });
     return content;

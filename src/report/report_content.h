@@ -4,16 +4,20 @@
 #pragma once
 
 #include "core/calculation.h"
+#include "io/limit_presets.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 struct report_row {
+    std::string id; // the field's
     std::string label;
     std::string value;  // as the window shows it, in the user's locale
     std::string unit;
     std::string colour; // #RRGGBB of a level with a swatch, else empty
     bool in_table = false; // an input the report shows in one of the page's tables
+    bool in_check = false; // an input or result the report shows in the check against a limit
     // With a reference: the reference's value, and for a result the
     // difference current − reference ("\u2014" where there is none).
     std::string reference;
@@ -36,6 +40,21 @@ struct report_table {
     std::string left_out;
 };
 
+// The check against a limit of a page: the limit and its source, the
+// deduction, the rounding, and per level checked its assessed level,
+// margin, verdict and the distance at which the limit is met.
+struct report_check {
+    // Per level checked, its caption (Section 1, 3 and 4; Lden and Lnight);
+    // empty where the page checks one level.
+    std::vector<std::string> columns;
+    // Each row's label, and one text for every level or a text per level
+    // (values with their units).
+    std::vector<report_table::row> rows;
+    // With a reference: the check's results, with the reference's values
+    // and the differences, instead of the figures among the rows.
+    std::vector<report_row> compared;
+};
+
 struct page_content {
     std::string key;   // wind, cumulation, industry, railway, road
     std::string title;
@@ -47,6 +66,15 @@ struct page_content {
     // value too, and `differing` lists the inputs that differ from it.
     bool with_reference = false;
     std::vector<report_row> differing;
+    // On the pages with a check against a limit.
+    std::optional<report_check> check;
+};
+
+// What names the source of a limit: the presets installed and the day
+// whose presets are preferred where several have the limit's value.
+struct limit_sources {
+    std::vector<limit_preset> presets;
+    std::string day; // YYYY-MM-DD
 };
 
 // The pages in the order of the window's tabs, by key; -1 for an unknown key.
@@ -55,9 +83,11 @@ int report_page_index(const std::string& key);
 
 // A page of a calculation (0 to 4, in tab order), computed from its inputs;
 // the road page carries over the heavy shares of `road_memory` as the
-// window does (a fresh memory for a file).
-page_content describe_page(int page, const calculation& values,
-                           const road_noise::memory& road_memory = {});
+// window does (a fresh memory for a file). A limit that is the value of
+// one of `limits.presets` has that preset's source, any other is the
+// user's own value.
+page_content describe_page(int page, const calculation& values, const road_noise::memory& road_memory = {},
+                           const limit_sources& limits = {});
 
 // A text as a label of the window shows it: without markup and mnemonic.
 std::string plain_label_text(const std::string& label);
