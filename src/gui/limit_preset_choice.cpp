@@ -27,6 +27,13 @@ void limit_preset_choice::attach(const Glib::RefPtr<Gtk::Builder>& builder, cons
     page_ = page;
     indicator_ = indicator;
     tip_ = combo_->get_tooltip_text();
+    combo_->signal_changed().connect(sigc::mem_fun(*this, &limit_preset_choice::on_chosen));
+}
+
+void limit_preset_choice::fill()
+{
+    if (filled_)
+        return;
     Glib::RefPtr<Gtk::ListStore> rows = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(combo_->get_model());
     // Filled apart from the combo box, which would measure its rows again at
     // every row added and every text set.
@@ -38,8 +45,10 @@ void limit_preset_choice::attach(const Glib::RefPtr<Gtk::Builder>& builder, cons
     add(_("Own value"));
     for (const limit_preset& preset : presets_)
         add(preset_name(preset));
+    setting_ = true;
     combo_->set_model(rows);
-    combo_->signal_changed().connect(sigc::mem_fun(*this, &limit_preset_choice::on_chosen));
+    setting_ = false;
+    filled_ = true;
     show_matching(limit_->get_value());
 }
 
@@ -56,7 +65,7 @@ void limit_preset_choice::on_chosen()
 
 void limit_preset_choice::show_matching(double limit)
 {
-    if (!combo_ || setting_)
+    if (!filled_ || setting_)
         return;
     const limit_preset* found = preset_of_limit(presets_, page_, indicator_, limit, local_day(std::time(nullptr)));
     const int row = found ? static_cast<int>(found - presets_.data()) + 1 : 0;

@@ -13,10 +13,14 @@
 
 class limit_preset_choice {
 public:
-    // Fills the choice `combo_id` with "Own value" and the presets of the
-    // page and indicator, and writes a chosen preset into `limit`.
+    // Takes the choice `combo_id` for "Own value" and the presets of the
+    // page and indicator, to write a chosen preset into `limit`.
     void attach(const Glib::RefPtr<Gtk::Builder>& builder, const char* combo_id, Gtk::SpinButton* limit,
                 const std::vector<limit_preset>& presets, const std::string& page, const std::string& indicator);
+    // Puts the rows into the choice and shows the one of the limit. The
+    // window does it once it is on screen: a combo box measures all its rows
+    // whenever its size is asked, and its width is fixed by the description.
+    void fill();
     // Shows the preset the limit comes from (as a report names its source:
     // the one with its value that applies today, or else the latest), or
     // "Own value".
@@ -33,4 +37,5 @@ private:
     std::string page_, indicator_;
     std::string tip_; // the choice's own tooltip, before a preset's
     bool setting_ = false;
+    bool filled_ = false;
 };

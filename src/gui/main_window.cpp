@@ -77,12 +77,15 @@ main_window::main_window(const Glib::RefPtr<Gtk::Builder>& builder) : builder_(b
     industry.attach_graph(builder);
     railway.attach_graph(builder);
     road.attach_graph(builder);
-    // What a screen reader says of every field of every page.
-    nc_name_fields(builder, wind::fields);
-    nc_name_fields(builder, cum::fields);
-    nc_name_fields(builder, industrial::fields);
-    nc_name_fields(builder, rail::fields);
-    nc_name_fields(builder, road_noise::fields);
+    // What a screen reader says of every field of every page; without an
+    // accessibility module loaded at the start nothing reads it.
+    if (nc_accessible(window_)) {
+        nc_name_fields(builder, wind::fields);
+        nc_name_fields(builder, cum::fields);
+        nc_name_fields(builder, industrial::fields);
+        nc_name_fields(builder, rail::fields);
+        nc_name_fields(builder, road_noise::fields);
+    }
     connect_pages();
     builder->get_widget("notebook1", notebook_);
     switch_page_ = notebook_->signal_switch_page().connect([this](GtkNotebookPage*, guint page) {
@@ -438,6 +441,9 @@ void main_window::compute_waiting()
     compute_waiting_.disconnect();
     for (int page = 0; page < page_count; ++page)
         compute_page(page);
+    for (limit_preset_choice* presets :
+         {&wind.limit_presets, &industry.limit_presets, &railway.limit_presets, &road.limit_presets})
+        presets->fill();
 }
 
 void main_window::compute_page(int page)
