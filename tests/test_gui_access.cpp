@@ -296,14 +296,17 @@ struct page_layout {
     std::vector<const char*> main_results;
     const char* graph;
     bool graph_grows_down; // below the forms; otherwise beside them
+    int least_width;       // the graph's least width at the usual text
 };
 
+// The road's graph, beside the check against a limit, may become narrower
+// than the others, so that its received levels stay on a small screen.
 const page_layout layouts[] = {
-    {0, {"wt_lden_1", "wt_soundpower_2", "wt_lden_3", "wt_lden_4"}, "graph_wind", true},
-    {1, {"cum_result", "cum_result2"}, "graph_cumulation", true},
-    {2, {"industry_output"}, "graph_industry", false},
-    {3, {"sp_night_dba", "sp_lden_dba"}, "graph_railway", false},
-    {4, {"rt_total_etmaal", "rt_total_night"}, "graph_road", true},
+    {0, {"wt_lden_1", "wt_soundpower_2", "wt_lden_3", "wt_lden_4"}, "graph_wind", true, 260},
+    {1, {"cum_result", "cum_result2"}, "graph_cumulation", true, 260},
+    {2, {"industry_output"}, "graph_industry", false, 260},
+    {3, {"sp_night_dba", "sp_lden_dba"}, "graph_railway", false, 260},
+    {4, {"rt_total_etmaal", "rt_total_night"}, "graph_road", true, 230},
 };
 
 // Every label within a widget.
@@ -377,13 +380,7 @@ TEST_F(OpeningWindow, MainResultsShowWithoutScrolling)
 {
     if (large_font_run)
         GTEST_SKIP() << "in a large font the pages scroll to their results";
-    const bool small_screen = gdk_screen_get_width(gdk_screen_get_default()) < 1280;
     for (const page_layout& page : layouts) {
-        // Since their check against a limit, the railway and road pages are
-        // wider and taller than a 1024 x 600 screen shows at once; there
-        // they still scroll to their levels.
-        if (small_screen && (page.number == 3 || page.number == 4))
-            continue;
         GtkViewport* view = show_page(page.number);
         const double across = gtk_adjustment_get_page_size(gtk_viewport_get_hadjustment(view));
         const double down = gtk_adjustment_get_page_size(gtk_viewport_get_vadjustment(view));
@@ -483,12 +480,12 @@ TEST_F(OpeningWindow, GraphLinesFollowTheFont)
     if (large_font_run) {
         EXPECT_GT(look.scale, 1.5);
     }
-    // The graphs keep room for their curves: their least size, 260 x 200
-    // at the usual text, grows as much.
+    // The graphs keep room for their curves: their least size, 260 (the
+    // road's 230) x 200 at the usual text, grows as much.
     for (const page_layout& page : layouts) {
         int least_width = 0, least_height = 0;
         gtk_widget_get_size_request(gtk(page.graph), &least_width, &least_height);
-        EXPECT_EQ(least_width, std::lround(260 * look.scale)) << page.graph;
+        EXPECT_EQ(least_width, std::lround(page.least_width * look.scale)) << page.graph;
         EXPECT_EQ(least_height, std::lround(200 * look.scale)) << page.graph;
     }
 }

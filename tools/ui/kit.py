@@ -215,20 +215,26 @@ def combo(wid, name, rows, example_row, tip):
 
 
 def table(cells, rows, cols, border=6, row_spacing=3, col_spacing=8):
-    """cells: list of (widget, col, row[, colspan]). Cells keep their natural
-    width. They are read row by row, left to right, and Tab visits them so.
-    They are written in the opposite order: a table lists its children
-    last added first, and a screen reader reads them in that list's order
-    (see reading_order in make_ui.py)."""
+    """cells: list of (widget, col, row[, colspan[, rowspan[, grows]]]), grows
+    "x", "y" or "xy": the directions in which the cell's column or row takes
+    the room the table is given beyond its size; other cells keep their
+    natural size. They are read row by row, left to right (a cell that spans
+    rows in its first), and Tab visits them so. They are written in the
+    opposite order: a table lists its children last added first, and a
+    screen reader reads them in that list's order (see reading_order in
+    make_ui.py)."""
     kids = []
     for c in sorted(cells, key=lambda c: (c[2], c[1]), reverse=True):
         w, x, y = c[0], c[1], c[2]
         span = c[3] if len(c) > 3 else 1
-        if x + span > cols or y >= rows:
+        down = c[4] if len(c) > 4 else 1
+        grows = c[5] if len(c) > 5 else ""
+        if x + span > cols or y + down > rows:
             raise ValueError("cell at column %d, row %d lies outside %d x %d" % (x, y, cols, rows))
         kids.append(child(w, {"left_attach": x, "right_attach": x + span,
-                              "top_attach": y, "bottom_attach": y + 1,
-                              "x_options": "GTK_FILL", "y_options": "GTK_FILL"}))
+                              "top_attach": y, "bottom_attach": y + down,
+                              "x_options": "GTK_EXPAND | GTK_FILL" if "x" in grows else "GTK_FILL",
+                              "y_options": "GTK_EXPAND | GTK_FILL" if "y" in grows else "GTK_FILL"}))
     return obj("GtkTable", auto_id("table"), [
         prop("visible", True), prop("n_rows", rows), prop("n_columns", cols),
         prop("border_width", border), prop("row_spacing", row_spacing),

@@ -149,8 +149,11 @@ def page():
         (level_frame("eventbox11", "Lnight at the observer: colour",
                      entry("rt_total_night", "Lnight at the observer", "dB", "Received night level (Lnight)")), 1, 1),
         (label("dB"), 2, 1),
-        (label("Frame colour: green when quiet, yellow at 50 dB,\norange-red from 96.1 dB on."), 0, 2, 3),
-    ], 3, 3)
+    ], 2, 3, border=0)
+    # The note under the levels, outside their table, so that their columns
+    # keep their own width and the levels stay near their captions.
+    results = box("v", [results, label("Frame colour: green when quiet, yellow at 50 dB,\n"
+                                       "orange-red from 96.1 dB on.")], spacing=3, border=6)
     # The screen's height and its effect on one row.
     screen = table(form_rows([
         ("Scree_n height", spin("screen_height", "Screen height", "m", 0, 10, 1, 1, 2,
@@ -177,7 +180,7 @@ def page():
                         narrow=True, figure_width=12, preset_width=120)
     left = box("v", [natural(box("v", [frame("Traffic", traffic_table()),
                                         eventbox("eventbox6", frame("Emission", emission))])),
-                     box("h", [graph("graph_road"), box("v", [checked])], spacing=8, growing=[0])],
+                     box("h", [graph("graph_road", width=230), box("v", [checked])], spacing=8, growing=[0])],
                growing=[1])
     right = box("v", [
         eventbox("eventbox8", frame("Screen estimate", screen)),

@@ -146,16 +146,18 @@ RESULT_NOTES = ("The levels at the observer are the night\n"
 
 
 def page():
-    # Beside the track and the results, the levels against distance from
-    # the track.
     # Beside the traffic, the check of the levels at the observer against a
-    # limit.
+    # limit, and under it the levels against distance from the track; under
+    # the traffic, and beside the check and the graph, the track and the
+    # results, so that the results lie as high on the page as the traffic
+    # leaves room for.
     checked = limit_box("sp", "dB", 55, [("", "Lden", "the Lden"), ("_night", "Lnight", "the Lnight")],
                         ("Li_mit (Lden)", "Rou_nd as the rules do"), night=40,
                         night_caption="Ni_ght limit", per_row=1, figure_width=12, transposed=True,
                         narrow=True, preset_width=100)
-    return box("v", [
-        box("h", [natural(frame("Traffic per category", traffic_table())), natural(checked)], spacing=8),
-        box("h", [frame("Track and path", path_box()), frame("Results", results_box()), graph("graph_railway")],
-            spacing=8, growing=[2]),
-    ], spacing=8, border=8, growing=[1])
+    return table([
+        (natural(frame("Traffic per category", traffic_table())), 0, 0),
+        (box("v", [natural(checked), graph("graph_railway")], spacing=8, growing=[1]), 1, 0, 1, 2, "xy"),
+        (box("h", [frame("Track and path", path_box()), frame("Results", results_box())], spacing=8,
+             expand=True), 0, 1, 1, 1, "y"),
+    ], 2, 2, border=8, row_spacing=8, col_spacing=8)
