@@ -1,13 +1,17 @@
 // The calculation file: what is refused, what is changed on reading, the
-// round trip of every input, saving under a comma locale, failed saves, and
-// the table of results.
+// round trip of every input, saving under a comma locale, failed saves, the
+// outputs that may not replace a calculation file or an input, and the
+// table of results.
 #include "io/calculation_file.h"
+#include "io/output_file.h"
 #include "io/results_csv.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -342,6 +346,70 @@ TEST_F(CalculationFile, SaveKeepsPermissionsAndFollowsLinks)
     EXPECT_TRUE(fs::is_symlink(path("dangling.noisecalc")));
     EXPECT_EQ(contents(path("real/new.noisecalc")), contents(real));
     EXPECT_EQ(std::distance(fs::directory_iterator(path("real")), fs::directory_iterator()), 2);
+}
+
+// An output is refused over the table read, over one of the calculation
+// files read (by any name that reaches it) and over any calculation file:
+// one named as calculation files are, also when it is new, or one that
+// reads as one under another name. Anything else may be written, and a
+// file that is not a regular one is left to the output to judge.
+TEST_F(CalculationFile, OutputsThatWouldReplaceAnInputOrACalculationAreRefused)
+{
+    const std::string read_name = "it is one of the calculation files read: not overwritten";
+    const std::string table_name = "it is the table read: not overwritten";
+    const std::string calculation = "it is a calculation file: not overwritten";
+    const std::string site = write("site.noisecalc", calculation_file_text({}));
+    write("other.noisecalc", "not a calculation");
+    write("named.txt", calculation_file_text({}));
+    write("t.csv", "name,car_day\nA,900\n");
+    write("plain.csv", "a,b\n");
+    fs::create_symlink("t.csv", path("link.csv"));
+    fs::create_symlink("site.noisecalc", path("site-link.txt"));
+    ASSERT_EQ(mkfifo(path("pipe.noisecalc").c_str(), 0600), 0);
+    const struct {
+        const char* output;
+        std::vector<std::string> inputs;
+        const char* table;
+        std::string says;
+    } cases[] = {
+        {"site.noisecalc", {"site.noisecalc"}, "", read_name},
+        {"./site.noisecalc", {"site.noisecalc"}, "", read_name},
+        {"site-link.txt", {"site.noisecalc"}, "", read_name},
+        {"site.noisecalc", {}, "", calculation},
+        {"other.noisecalc", {"site.noisecalc"}, "", calculation},
+        {"named.txt", {"site.noisecalc"}, "", calculation},
+        {"new.noisecalc", {"site.noisecalc"}, "", calculation},
+        {"t.csv", {}, "t.csv", table_name},
+        {"link.csv", {"site.noisecalc"}, "t.csv", table_name},
+        {"plain.csv", {"site.noisecalc"}, "t.csv", ""},
+        {"new.csv", {"site.noisecalc"}, "t.csv", ""},
+        {"t.csv", {"site.noisecalc"}, "", ""},
+        {"pipe.noisecalc", {"site.noisecalc"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> inputs;
+        for (const std::string& input : c.inputs)
+            inputs.push_back(path(input));
+        EXPECT_EQ(output_refusal(path(c.output), inputs, *c.table ? path(c.table) : std::string()), c.says)
+            << c.output;
+    }
+    EXPECT_EQ(contents(site), calculation_file_text({}));
+
+    // Standard output is judged by the file it writes to.
+    std::fflush(stdout);
+    const int kept = dup(STDOUT_FILENO);
+    ASSERT_GE(kept, 0);
+    const int into_site = open(site.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(into_site, 0);
+    dup2(into_site, STDOUT_FILENO);
+    const std::string over_site = output_refusal("-", {site});
+    const std::string over_plain = output_refusal("-", {path("plain.csv")});
+    dup2(kept, STDOUT_FILENO);
+    close(into_site);
+    close(kept);
+    EXPECT_EQ(over_site, read_name);
+    EXPECT_EQ(over_plain, "");
+    EXPECT_EQ(contents(site), calculation_file_text({}));
 }
 
 TEST_F(CalculationFile, MissingPageKeepsItsExampleFigures)
