@@ -232,7 +232,7 @@ TEST_F(Table, ColumnsAndCellsNotUsedAsGiven)
          "with a decimal point",
          true},
         {"above_range", "rt_distance_observer\n12000\n", 2,
-         "t.csv: row 2, column rt_distance_observer: \u201c12000\u201d is above the highest value 5000, which is used",
+         "t.csv: row 2, column rt_distance_observer: \u201c12000\u201d is above 5000 m; 5000 is used",
          true},
         {"choice_out_of_rows", "rt_road_surface\n7\n", 2,
          "t.csv: row 2, column rt_road_surface: \u201c7\u201d is not one of the rows 0 to 3", true},
