@@ -1,10 +1,9 @@
 #include "gui_fixture.h"
+#include "temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 void GuiTest::SetUp()
 {
@@ -243,16 +242,9 @@ bool dialog_answers::look()
 
 void use_own_data_folder()
 {
-    static std::string folder;
-    char pattern[] = "/tmp/noisecalc-gui-XXXXXX";
-    if (!mkdtemp(pattern))
-        return;
-    folder = pattern;
-    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
+    const std::string folder = make_temp_dir();
+    if (!folder.empty())
+        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
 }
 
 // A key press and release as the display delivers them to the window.

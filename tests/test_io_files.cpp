@@ -5,6 +5,7 @@
 #include "io/calculation_file.h"
 #include "io/output_file.h"
 #include "io/results_csv.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -34,21 +35,9 @@ namespace fs = std::filesystem;
 // A fresh folder for each test, removed afterwards.
 class CalculationFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        gchar* made = g_dir_make_tmp("noisecalc-test-XXXXXX", nullptr);
-        ASSERT_NE(made, nullptr);
-        folder = made;
-        g_free(made);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, ignored);
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
 
-    std::string path(const std::string& name) const { return (fs::path(folder) / name).string(); }
+    std::string path(const std::string& name) const { return folder.path(name); }
 
     std::string write(const std::string& name, const std::string& text) const
     {
@@ -64,7 +53,7 @@ protected:
         return text.str();
     }
 
-    std::string folder;
+    temp_folder folder;
 };
 
 // Every input of a calculation, "page/id" to value.
@@ -578,7 +567,7 @@ TEST_F(CalculationFile, FailedSaveLeavesTheOldFile)
     std::signal(SIGXFSZ, previous_handler);
     EXPECT_NE(why, "");
     EXPECT_EQ(contents(target), old_text);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2)
         << "no temporary file is left behind";
 
     // A folder that cannot be written to (not for the superuser, who can).
@@ -622,7 +611,7 @@ TEST_F(CalculationFile, ResultsTableOfAFile)
     for_each_page([&](const auto& page) { fields += page.field_count; });
     EXPECT_EQ(rows.size(), std::size(project_items) + fields);
 
-    const std::string quoted = "\"" + folder + "/a, \"\"quoted\"\" name.noisecalc\"";
+    const std::string quoted = "\"" + folder.path() + "/a, \"\"quoted\"\" name.noisecalc\"";
     for (const char* row : {
              ",project,name,Project,,,",
              ",project,notes,Notes,,,",
