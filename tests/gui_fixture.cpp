@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 void GuiTest::SetUp()
 {
@@ -238,6 +241,33 @@ bool dialog_answers::look()
     }
     g_list_free(windows);
     return true;
+}
+
+int run_window_tests(int argc, char* argv[], std::initializer_list<run_switch> switches,
+                     const std::function<void()>& before_toolkit, const std::function<void()>& after_toolkit)
+{
+    setenv("LC_ALL", "C", 1);
+    if (chdir(NOISECALC_SOURCE_DIR) != 0)
+        return 2;
+    int kept = 1;
+    for (int n = 1; n < argc; ++n) {
+        bool own = false;
+        for (const run_switch& s : switches)
+            if (std::strcmp(argv[n], s.name) == 0)
+                own = *s.given = true;
+        if (!own)
+            argv[kept++] = argv[n];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (before_toolkit)
+        before_toolkit();
+    use_own_data_folder();
+    Gtk::Main kit(argc, argv, true);
+    if (after_toolkit)
+        after_toolkit();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 void use_own_data_folder()
