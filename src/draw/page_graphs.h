@@ -20,10 +20,10 @@
 #include <optional>
 #include <vector>
 
-// The same with the page's reference, when it has one: the reference's
-// curves thinner and dashed in the same colours, named as the reference's
-// in the legend and the readout (for the bars: a dashed outline at the
-// reference's level). Without a reference, the page's graph alone.
+// Each graph below is drawn with the page's reference when it has one: the
+// reference's curves thinner and dashed in the same colours, named as the
+// reference's in the legend and the readout (for the bars: a dashed outline
+// at the reference's level). Without a reference, the page's graph alone.
 template <class Inputs, class Results> using graph_reference = std::optional<page_variant<Inputs, Results>>;
 
 // Lden against distance for sections 1, 3 and 4, each from its sound power
@@ -36,8 +36,9 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out,
 bar_graph cumulation_graph(const cum::inputs& in, const cum::results& out,
                            const graph_reference<cum::inputs, cum::results>& reference = std::nullopt);
 // The level against distance from the source, marked at the observer.
-distance_graph industry_graph(const industrial::inputs& in, const industrial::results& out,
-                              const graph_reference<industrial::inputs, industrial::results>& reference = std::nullopt);
+distance_graph industry_graph(
+    const industrial::inputs& in, const industrial::results& out,
+    const graph_reference<industrial::inputs, industrial::results>& reference = std::nullopt);
 // Lden and the night level against distance from the track, marked at the
 // observer, over the swatches' level bands.
 distance_graph railway_graph(const rail::inputs& in, const rail::results& out,
