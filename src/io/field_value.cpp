@@ -36,9 +36,11 @@ field_value field_value_of(const number_reading& read, bool choice, double lower
     return {field_value::as_given, read.value};
 }
 
-std::string value_change_text(field_value::outcome kind, const std::string& written, const std::string& end,
-                              const std::string& used)
+std::string value_change_text(field_value::outcome kind, const std::string& written, const std::string& used,
+                              const char* unit)
 {
+    // The end of the range, which is the value used.
+    const std::string end = *unit ? used + " " + _(unit) : used;
     switch (kind) {
     case field_value::below:
         return format_text(_("\u201c%s\u201d is below %s; %s is used"), written, end, used);

@@ -32,8 +32,8 @@ double as_shown(double value, int digits);
 
 // What is said of a number that a field with a range of values takes other
 // than as written: held to the end of its range (below, above) or rounded to
-// the field's decimals. `written` is the number as given, `end` the end of
-// the range with the field's unit, `used` the value used, the numbers each
-// as the caller writes them. Empty for any other outcome.
-std::string value_change_text(field_value::outcome kind, const std::string& written, const std::string& end,
-                              const std::string& used);
+// the field's decimals. `written` is the number as given, `used` the value
+// used as the caller writes numbers, `unit` the field's (may be empty).
+// Empty for any other outcome.
+std::string value_change_text(field_value::outcome kind, const std::string& written, const std::string& used,
+                              const char* unit);

@@ -385,12 +385,9 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
                                     shown(upper)));
                 return false;
             }
-            problem(value_change_text(taken.kind, cited(cell),
-                                      *unit ? shown(taken.value) + " " + _(unit) : shown(taken.value),
-                                      shown(taken.value)));
-            break;
+            [[fallthrough]];
         case field_value::rounded:
-            problem(value_change_text(taken.kind, cited(cell), {}, shown(taken.value)));
+            problem(value_change_text(taken.kind, cited(cell), shown(taken.value), unit));
             break;
         case field_value::as_given:
             break;
