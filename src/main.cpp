@@ -13,7 +13,6 @@
 
 #include <gtk/gtk.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/translation.h"
 
@@ -55,34 +54,6 @@ int fail(const std::string& what, const std::string& why)
 {
     std::fprintf(stderr, "noisecalc: %s: %s\n", what.c_str(), why.c_str());
     return status_failed;
-}
-
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Why an output may not be written where it is asked: it is one of the
-// calculation files read, or a calculation file of any other name. Empty
-// when it may.
-std::string output_refusal(const std::string& output, const std::vector<std::string>& inputs,
-                           const std::string& table = {})
-{
-    struct stat target;
-    if (output == "-") {
-        if (fstat(STDOUT_FILENO, &target) != 0 || !S_ISREG(target.st_mode))
-            return {};
-    } else if (stat(output.c_str(), &target) != 0) {
-        return {};
-    }
-    struct stat read;
-    if (!table.empty() && stat(table.c_str(), &read) == 0 && same_file(read, target))
-        return _("it is the table read: not overwritten");
-    for (const std::string& input : inputs)
-        if (stat(input.c_str(), &read) == 0 && same_file(read, target))
-            return _("it is one of the calculation files read: not overwritten");
-    if (output == "-" || !S_ISREG(target.st_mode))
-        return {};
-    if (g_str_has_suffix(output.c_str(), calculation_file_extension) || read_calculation_file(output).file)
-        return _("it is a calculation file: not overwritten");
-    return {};
 }
 
 // Writes on standard error each change reading made, one line each,

@@ -1,10 +1,12 @@
 #include "gui_fixture.h"
+#include "temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <string>
-#include <system_error>
+
+#include <unistd.h>
 
 void GuiTest::SetUp()
 {
@@ -241,18 +243,38 @@ bool dialog_answers::look()
     return true;
 }
 
+int run_window_tests(int argc, char* argv[], std::initializer_list<run_switch> switches,
+                     const std::function<void()>& before_toolkit, const std::function<void()>& after_toolkit)
+{
+    setenv("LC_ALL", "C", 1);
+    if (chdir(NOISECALC_SOURCE_DIR) != 0)
+        return 2;
+    int kept = 1;
+    for (int n = 1; n < argc; ++n) {
+        bool own = false;
+        for (const run_switch& s : switches)
+            if (std::strcmp(argv[n], s.name) == 0)
+                own = *s.given = true;
+        if (!own)
+            argv[kept++] = argv[n];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (before_toolkit)
+        before_toolkit();
+    use_own_data_folder();
+    Gtk::Main kit(argc, argv, true);
+    if (after_toolkit)
+        after_toolkit();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
 void use_own_data_folder()
 {
-    static std::string folder;
-    char pattern[] = "/tmp/noisecalc-gui-XXXXXX";
-    if (!mkdtemp(pattern))
-        return;
-    folder = pattern;
-    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
+    const std::string folder = make_temp_dir();
+    if (!folder.empty())
+        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
 }
 
 // A key press and release as the display delivers them to the window.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +90,21 @@ private:
 
 // A key press and release as the display delivers them to a window.
 void press(GtkWidget* window, guint keyval, GdkModifierType state);
+
+// A switch of a test program's own, set when its command line gives it.
+struct run_switch {
+    const char* name;
+    bool* given;
+};
+
+// The main of a test program of the window: takes the program's own
+// switches out of the arguments, and runs the tests inside the toolkit in the
+// C locale, from the folder that holds glade/ and config/, with a data
+// folder of their own. `before_toolkit` sets what the toolkit reads as it
+// starts, `after_toolkit` what is set once it runs.
+int run_window_tests(int argc, char* argv[], std::initializer_list<run_switch> switches = {},
+                     const std::function<void()>& before_toolkit = {},
+                     const std::function<void()>& after_toolkit = {});
 
 // Gives the test process a data folder of its own, not made yet and removed
 // at the exit, so that the recent-files list of the windows tested is not the

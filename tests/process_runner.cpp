@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
@@ -15,41 +14,6 @@
 #include <time.h>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-// The folders made for the tests, removed with all they hold when the
-// test program ends.
-struct made_folders {
-    std::vector<std::string> paths;
-    ~made_folders()
-    {
-        for (const std::string& path : paths) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-};
-
-made_folders& folders_made()
-{
-    static made_folders all;
-    return all;
-}
-
-} // namespace
-
-std::string make_temp_dir()
-{
-    std::string pattern = "/tmp/noisecalc-test-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    if (!made)
-        return "";
-    folders_made().paths.push_back(made);
-    return made;
-}
 
 void write_file(const std::string& path, const std::string& content)
 {

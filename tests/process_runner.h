@@ -1,6 +1,8 @@
 // Runs the real program as a process in a prepared folder.
 #pragma once
 
+#include "temp_folder.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -12,8 +14,6 @@ struct run_result {
     std::string err;          // standard error
 };
 
-// A fresh empty folder under the system's temporary folder.
-std::string make_temp_dir();
 void write_file(const std::string& path, const std::string& content);
 std::string read_file(const std::string& path);
 

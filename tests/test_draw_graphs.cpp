@@ -123,7 +123,8 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
         {
             const wind::inputs in = random_inputs(wind::fields, random);
             const wind::results out = wind::compute(in);
-            expect_marks_show_results(draw_wind_graph(wind_canvas.cr(), 480, 300, in, out, nullptr), wind::result_formats, out,
+            expect_marks_show_results(draw_wind_graph(wind_canvas.cr(), 480, 300, in, out, std::nullopt, nullptr),
+                                      wind::result_formats, out,
                                       with_crossings({"wt_lden_1", "wt_lden_3", "wt_lden_4"}, out,
                                                      {{"wt_distance_limit_1", &wind::results::wt_distance_limit_1},
                                                       {"wt_distance_limit_3", &wind::results::wt_distance_limit_3},
@@ -136,13 +137,14 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
             std::set<std::string> all;
             for (const auto& r : cum::result_formats)
                 all.insert(r.id);
-            expect_marks_show_results(draw_cumulation_graph(cum_canvas.cr(), 480, 300, in, out, nullptr),
+            expect_marks_show_results(draw_cumulation_graph(cum_canvas.cr(), 480, 300, in, out, std::nullopt, nullptr),
                                       cum::result_formats, out, all, "cumulation, " + what);
         }
         {
             const industrial::inputs in = random_inputs(industrial::fields, random);
             const industrial::results out = industrial::compute(in);
-            expect_marks_show_results(draw_industry_graph(industry_canvas.cr(), 480, 300, in, out, nullptr),
+            expect_marks_show_results(
+                draw_industry_graph(industry_canvas.cr(), 480, 300, in, out, std::nullopt, nullptr),
                                       industrial::result_formats, out,
                                       with_crossings({"industry_output"}, out,
                                                      {{"in_distance_limit", &industrial::results::in_distance_limit}}),
@@ -151,8 +153,8 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
         {
             const rail::inputs in = random_inputs(rail::fields, random);
             const rail::results out = rail::compute(in);
-            expect_marks_show_results(draw_railway_graph(rail_canvas.cr(), 480, 300, in, out, nullptr), rail::result_formats,
-                                      out,
+            expect_marks_show_results(draw_railway_graph(rail_canvas.cr(), 480, 300, in, out, std::nullopt, nullptr),
+                                      rail::result_formats, out,
                                       with_crossings({"sp_lden_dba", "sp_night_dba"}, out,
                                                      {{"sp_distance_limit", &rail::results::sp_distance_limit},
                                                       {"sp_distance_limit_night", &rail::results::sp_distance_limit_night}}),
@@ -170,7 +172,7 @@ TEST(PageGraphs, FiguresAtTheMarkersAreThePagesResults)
                                 {"rt_distance_limit_night", &road_noise::results::rt_distance_limit_night}});
             if (road_noise::background_given(in.rt_back_lden))
                 expected.insert("rt_back_distance");
-            expect_marks_show_results(draw_road_graph(road_canvas.cr(), 480, 300, in, kept, out, nullptr),
+            expect_marks_show_results(draw_road_graph(road_canvas.cr(), 480, 300, in, kept, out, std::nullopt, nullptr),
                                       road_noise::result_formats, out, expected, "road, " + what);
         }
         for (const canvas* c : {&wind_canvas, &cum_canvas, &industry_canvas, &rail_canvas, &road_canvas})
@@ -286,21 +288,21 @@ TEST(PageGraphs, ExtremeAndNonFiniteInputsDrawWithoutError)
 {
     const graph_pointer pointer{200, 100};
     const auto wind_draw = [&](cairo_t* cr, const wind::inputs& in) {
-        draw_wind_graph(cr, 360, 220, in, wind::compute(in), &pointer);
+        draw_wind_graph(cr, 360, 220, in, wind::compute(in), std::nullopt, &pointer);
     };
     const auto cum_draw = [&](cairo_t* cr, const cum::inputs& in) {
-        draw_cumulation_graph(cr, 360, 220, in, cum::compute(in), &pointer);
+        draw_cumulation_graph(cr, 360, 220, in, cum::compute(in), std::nullopt, &pointer);
     };
     const auto industry_draw = [&](cairo_t* cr, const industrial::inputs& in) {
-        draw_industry_graph(cr, 360, 220, in, industrial::compute(in), &pointer);
+        draw_industry_graph(cr, 360, 220, in, industrial::compute(in), std::nullopt, &pointer);
     };
     const auto rail_draw = [&](cairo_t* cr, const rail::inputs& in) {
-        draw_railway_graph(cr, 360, 220, in, rail::compute(in), &pointer);
+        draw_railway_graph(cr, 360, 220, in, rail::compute(in), std::nullopt, &pointer);
     };
     const auto road_draw = [&](cairo_t* cr, const road_noise::inputs& in) {
         road_noise::memory kept;
         const road_noise::results out = road_noise::compute(in, kept);
-        draw_road_graph(cr, 360, 220, in, kept, out, &pointer);
+        draw_road_graph(cr, 360, 220, in, kept, out, std::nullopt, &pointer);
     };
     for (double value : {0.0, -1.0, 1e-9, 1e9, 1e300, -1e300, inf, -inf, nan_value}) {
         draw_with_each_input_at<wind::inputs>(wind::fields, value, wind_draw, "wind");
@@ -326,8 +328,10 @@ TEST(PageGraphs, PagesWithoutTrafficDrawWhatThereIs)
     const road_noise::results road_out = road_noise::compute(road_in, kept);
     const rail::results rail_out = rail::compute(rail_in);
     canvas c(400, 260);
-    const std::vector<graph_mark> rail_marks = draw_railway_graph(c.cr(), 400, 260, rail_in, rail_out, nullptr);
-    const std::vector<graph_mark> road_marks = draw_road_graph(c.cr(), 400, 260, road_in, kept, road_out, nullptr);
+    const std::vector<graph_mark> rail_marks =
+        draw_railway_graph(c.cr(), 400, 260, rail_in, rail_out, std::nullopt, nullptr);
+    const std::vector<graph_mark> road_marks =
+        draw_road_graph(c.cr(), 400, 260, road_in, kept, road_out, std::nullopt, nullptr);
     EXPECT_EQ(c.status(), CAIRO_STATUS_SUCCESS);
     expect_marks_show_results(rail_marks, rail::result_formats, rail_out, {"sp_lden_dba", "sp_night_dba"},
                               "railway without trains");
@@ -348,8 +352,8 @@ TEST(PageGraphs, AnySizeAndPointerDraws)
     for (const auto& size : sizes)
         for (const graph_pointer& p : pointers) {
             canvas c(320, 200);
-            draw_wind_graph(c.cr(), size[0], size[1], in, out, &p);
-            draw_cumulation_graph(c.cr(), size[0], size[1], cum_in, cum_out, &p);
+            draw_wind_graph(c.cr(), size[0], size[1], in, out, std::nullopt, &p);
+            draw_cumulation_graph(c.cr(), size[0], size[1], cum_in, cum_out, std::nullopt, &p);
             ASSERT_EQ(c.status(), CAIRO_STATUS_SUCCESS) << size[0] << " x " << size[1] << ", pointer at " << p.x
                                                         << ", " << p.y;
         }
@@ -369,7 +373,7 @@ TEST(PageGraphs, LabelsOfMarkersOnOneAnotherAreWrittenApart)
         for (const int height : {200, 240, 300, 420}) {
             canvas c(width, height);
             const std::vector<graph_mark> marks =
-                draw_wind_graph(c.cr(), width, height, in, out, nullptr, graph_look{});
+                draw_wind_graph(c.cr(), width, height, in, out, std::nullopt, nullptr, graph_look{});
             const std::string size = std::to_string(width) + " x " + std::to_string(height);
             // Sections 1, 3 and 4, section 2, and where each of sections
             // 1, 3 and 4 meets the limit.
@@ -402,7 +406,7 @@ TEST(PageGraphs, DrawsOnlyInsideItsRectangle)
     const road_noise::results out = road_noise::compute(in, kept);
     const graph_pointer pointer{299, 199};
     cairo_translate(c.cr(), 50, 40);
-    draw_road_graph(c.cr(), 300, 200, in, kept, out, &pointer);
+    draw_road_graph(c.cr(), 300, 200, in, kept, out, std::nullopt, &pointer);
     cairo_surface_t* surface = cairo_get_target(c.cr());
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -450,7 +454,7 @@ TEST(PageGraphs, TheLastCurveListedLiesOnTop)
     canvas c(width, height);
     // Which of the two sections shows where they lie on one course.
     const auto on_top = [&] {
-        draw_wind_graph(c.cr(), width, height, in, wind::compute(in), nullptr);
+        draw_wind_graph(c.cr(), width, height, in, wind::compute(in), std::nullopt, nullptr);
         const int three = pixels_of_colour(cairo_get_target(c.cr()), "#B5401A"),
                   four = pixels_of_colour(cairo_get_target(c.cr()), "#2E7D32");
         EXPECT_GT(std::max(three, four), 3 * std::min(three, four)) << "one curve over the other";
@@ -458,7 +462,7 @@ TEST(PageGraphs, TheLastCurveListedLiesOnTop)
     };
     EXPECT_EQ(on_top(), 4) << "as listed";
     in.wt_electricalpower += 1000;
-    draw_wind_graph(c.cr(), width, height, in, wind::compute(in), nullptr);
+    draw_wind_graph(c.cr(), width, height, in, wind::compute(in), std::nullopt, nullptr);
     in.wt_electricalpower -= 1000;
     EXPECT_EQ(on_top(), 4) << "section 3 moved and back";
 }
@@ -494,10 +498,10 @@ TEST(PageGraphs, LevelTitleReadsUpwardOnPixelsAsOnVectors)
     road_noise::memory memory;
     const road_noise::results out = road_noise::compute(in, memory);
     canvas pixels(width, height);
-    draw_road_graph(pixels.cr(), width, height, in, memory, out, nullptr);
+    draw_road_graph(pixels.cr(), width, height, in, memory, out, std::nullopt, nullptr);
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
     cairo_t* vector = cairo_create(recording);
-    draw_road_graph(vector, width, height, in, memory, out, nullptr);
+    draw_road_graph(vector, width, height, in, memory, out, std::nullopt, nullptr);
     cairo_destroy(vector);
     canvas replayed(width, height);
     cairo_set_source_surface(replayed.cr(), recording, 0, 0);
@@ -598,7 +602,7 @@ TEST(PageGraphs, LinesAndPointsScaleWithTheText)
         canvas c(width, height);
         graph_look look;
         look.scale = scale;
-        draw_wind_graph(c.cr(), width, height, in, wind::compute(in), nullptr, look);
+        draw_wind_graph(c.cr(), width, height, in, wind::compute(in), std::nullopt, nullptr, look);
         return pixels_of_colour(cairo_get_target(c.cr()), "#2E7D32");
     };
     const int usual = curve_pixels(1), larger = curve_pixels(2);

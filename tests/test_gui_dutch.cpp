@@ -491,7 +491,7 @@ TEST(Dutch, AGraphWritesTheDecimalPointOfEachDrawing)
     const std::string dutch = std::setlocale(LC_NUMERIC, nullptr);
     for (const char* locale : {"C", dutch.c_str(), "C"}) {
         std::setlocale(LC_NUMERIC, locale);
-        const std::vector<graph_mark> marks = draw_industry_graph(cr, 480, 300, in, out, nullptr);
+        const std::vector<graph_mark> marks = draw_industry_graph(cr, 480, 300, in, out, std::nullopt, nullptr);
         // The level at the observer and the distance at which the limit is met.
         EXPECT_EQ(marks.size(), 2u) << locale;
         for (const graph_mark& mark : marks) {

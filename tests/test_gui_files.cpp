@@ -3,6 +3,7 @@
 // are lost.
 #include "gui_fixture.h"
 #include "process_runner.h"
+#include "temp_folder.h"
 
 #include "core/calculation.h"
 #include "gui/project_dialog.h"
@@ -23,18 +24,10 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        folder = make_temp_dir();
-        ASSERT_FALSE(folder.empty());
+        ASSERT_FALSE(folder.path().empty());
     }
 
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        const std::string command = "rm -rf '" + folder + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-
-    std::string path(const std::string& name) const { return folder + "/" + name; }
+    std::string path(const std::string& name) const { return folder.path(name); }
 
     // Everything a user sees of a calculation in a window: every input's
     // text and every result's text or colour, by ID.
@@ -106,7 +99,7 @@ protected:
         }
     }
 
-    std::string folder;
+    temp_folder folder;
 };
 
 TEST_F(Files, EveryInputSurvivesSavingAndReopening)
@@ -368,8 +361,8 @@ TEST_F(Files, FileChoosersOfAnUntitledCalculationOpenInTheLastFolderUsed)
 
     ASSERT_TRUE(window->save_to(path("site.noisecalc")));
     window->on_new();
-    EXPECT_EQ(offered_by(export_pdf, false).folder, folder);
-    EXPECT_EQ(offered_by(save_as, true).folder, folder);
+    EXPECT_EQ(offered_by(export_pdf, false).folder, folder.path());
+    EXPECT_EQ(offered_by(save_as, true).folder, folder.path());
     EXPECT_EQ(window->file_name(), path("Untitled.noisecalc")) << "Enter saves under the name offered";
     EXPECT_TRUE(g_file_test(path("Untitled.noisecalc").c_str(), G_FILE_TEST_IS_REGULAR));
 }
@@ -526,7 +519,11 @@ TEST_F(Files, RecentFilesAreKeptWhereTheDataFolderWasMissing)
     // The tests' own data folder, made afresh for the test program: taken
     // away in case a test before this one in the same run saved a file.
     const std::string data = Glib::get_user_data_dir();
-    ASSERT_EQ(data.rfind("/tmp/noisecalc-gui-", 0), 0u) << data;
+    const std::filesystem::path made = std::filesystem::path(data).parent_path();
+    std::error_code failed;
+    ASSERT_TRUE(std::filesystem::equivalent(made.parent_path(), std::filesystem::temp_directory_path(), failed))
+        << data;
+    ASSERT_EQ(made.filename().string().rfind("noisecalc-test-", 0), 0u) << data;
     std::filesystem::remove_all(data);
     ASSERT_FALSE(Glib::file_test(data, Glib::FILE_TEST_EXISTS)) << data;
     gtk_widget_activate(GTK_WIDGET(widget<Gtk::MenuItem>("menu_open_recent")->gobj()));

@@ -4,6 +4,7 @@
 // shown kept in the file.
 #include "gui_fixture.h"
 #include "process_runner.h"
+#include "temp_folder.h"
 
 #include "core/calculation.h"
 #include "core/contrast.h"
@@ -21,19 +22,11 @@ protected:
         GuiTest::SetUp();
         if (HasFatalFailure())
             return;
-        folder = make_temp_dir();
-        ASSERT_FALSE(folder.empty());
+        ASSERT_FALSE(folder.path().empty());
         notebook = widget<Gtk::Notebook>("notebook1");
     }
 
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        const std::string command = "rm -rf '" + folder + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-
-    std::string path(const std::string& name) const { return folder + "/" + name; }
+    std::string path(const std::string& name) const { return folder.path(name); }
 
     double value(const char* id) { return widget<Gtk::SpinButton>(id)->get_value(); }
     int row(const char* id) { return widget<Gtk::ComboBox>(id)->get_active_row_number(); }
@@ -71,7 +64,7 @@ protected:
         return text.str();
     }
 
-    std::string folder;
+    temp_folder folder;
     Gtk::Notebook* notebook = nullptr;
 };
 

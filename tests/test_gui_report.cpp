@@ -3,6 +3,7 @@
 // nothing behind, and a copy holds the page's figures line by line.
 #include "gui_fixture.h"
 #include "process_runner.h"
+#include "temp_folder.h"
 
 #include <glib/gstdio.h>
 
@@ -18,7 +19,6 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        folder = make_temp_dir();
         ASSERT_FALSE(folder.empty());
         setenv("SOURCE_DATE_EPOCH", "1797000000", 1);
     }
@@ -27,10 +27,10 @@ protected:
     {
         unsetenv("SOURCE_DATE_EPOCH");
         GuiTest::TearDown();
-        ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
     }
 
-    std::string folder;
+    temp_folder made;
+    const std::string folder = made.path();
 };
 
 TEST_F(Report, ExportFromTheWindowIsTheCommandLinesDocument)

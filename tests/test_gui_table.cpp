@@ -4,6 +4,7 @@
 // command line writes. Cancel leaves no file.
 #include "gui_fixture.h"
 #include "process_runner.h"
+#include "temp_folder.h"
 
 #include "gui/table_dialog.h"
 
@@ -20,18 +21,10 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        folder = make_temp_dir();
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        const std::string command = "rm -rf '" + folder + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-    std::string path(const std::string& name) const { return folder + "/" + name; }
-    std::string listing() const { return output_of("ls -A '" + folder + "'"); }
-    std::string folder;
+        ASSERT_FALSE(folder.path().empty());
+    }    std::string path(const std::string& name) const { return folder.path(name); }
+    std::string listing() const { return output_of("ls -A '" + folder.path() + "'"); }
+    temp_folder folder;
 };
 
 // A widget inside a dialog by its name.
@@ -163,7 +156,7 @@ TEST_F(ComputeTable, GivesTheCommandLinesOutput)
 
     // The command line with the window's calculation as its base.
     ASSERT_TRUE(window->save_to(path("base.noisecalc")));
-    const run_result cli = run_program(folder, {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60,
+    const run_result cli = run_program(folder.path(), {{"DISPLAY", ""}, {"GTK_MODULES", ""}}, 60,
                                        {"--table", "small.csv", "--page", "road", "--base", "base.noisecalc",
                                         "-o", "cli.csv"});
     EXPECT_EQ(cli.exit_status, 2) << cli.err;

@@ -1,13 +1,18 @@
 // The calculation file: what is refused, what is changed on reading, the
-// round trip of every input, saving under a comma locale, failed saves, and
-// the table of results.
+// round trip of every input, saving under a comma locale, failed saves, the
+// outputs that may not replace a calculation file or an input, and the
+// table of results.
 #include "io/calculation_file.h"
+#include "io/output_file.h"
 #include "io/results_csv.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,21 +35,9 @@ namespace fs = std::filesystem;
 // A fresh folder for each test, removed afterwards.
 class CalculationFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        gchar* made = g_dir_make_tmp("noisecalc-test-XXXXXX", nullptr);
-        ASSERT_NE(made, nullptr);
-        folder = made;
-        g_free(made);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, ignored);
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
 
-    std::string path(const std::string& name) const { return (fs::path(folder) / name).string(); }
+    std::string path(const std::string& name) const { return folder.path(name); }
 
     std::string write(const std::string& name, const std::string& text) const
     {
@@ -60,7 +53,7 @@ protected:
         return text.str();
     }
 
-    std::string folder;
+    temp_folder folder;
 };
 
 // Every input of a calculation, "page/id" to value.
@@ -344,6 +337,70 @@ TEST_F(CalculationFile, SaveKeepsPermissionsAndFollowsLinks)
     EXPECT_EQ(std::distance(fs::directory_iterator(path("real")), fs::directory_iterator()), 2);
 }
 
+// An output is refused over the table read, over one of the calculation
+// files read (by any name that reaches it) and over any calculation file:
+// one named as calculation files are, also when it is new, or one that
+// reads as one under another name. Anything else may be written, and a
+// file that is not a regular one is left to the output to judge.
+TEST_F(CalculationFile, OutputsThatWouldReplaceAnInputOrACalculationAreRefused)
+{
+    const std::string read_name = "it is one of the calculation files read: not overwritten";
+    const std::string table_name = "it is the table read: not overwritten";
+    const std::string calculation = "it is a calculation file: not overwritten";
+    const std::string site = write("site.noisecalc", calculation_file_text({}));
+    write("other.noisecalc", "not a calculation");
+    write("named.txt", calculation_file_text({}));
+    write("t.csv", "name,car_day\nA,900\n");
+    write("plain.csv", "a,b\n");
+    fs::create_symlink("t.csv", path("link.csv"));
+    fs::create_symlink("site.noisecalc", path("site-link.txt"));
+    ASSERT_EQ(mkfifo(path("pipe.noisecalc").c_str(), 0600), 0);
+    const struct {
+        const char* output;
+        std::vector<std::string> inputs;
+        const char* table;
+        std::string says;
+    } cases[] = {
+        {"site.noisecalc", {"site.noisecalc"}, "", read_name},
+        {"./site.noisecalc", {"site.noisecalc"}, "", read_name},
+        {"site-link.txt", {"site.noisecalc"}, "", read_name},
+        {"site.noisecalc", {}, "", calculation},
+        {"other.noisecalc", {"site.noisecalc"}, "", calculation},
+        {"named.txt", {"site.noisecalc"}, "", calculation},
+        {"new.noisecalc", {"site.noisecalc"}, "", calculation},
+        {"t.csv", {}, "t.csv", table_name},
+        {"link.csv", {"site.noisecalc"}, "t.csv", table_name},
+        {"plain.csv", {"site.noisecalc"}, "t.csv", ""},
+        {"new.csv", {"site.noisecalc"}, "t.csv", ""},
+        {"t.csv", {"site.noisecalc"}, "", ""},
+        {"pipe.noisecalc", {"site.noisecalc"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> inputs;
+        for (const std::string& input : c.inputs)
+            inputs.push_back(path(input));
+        EXPECT_EQ(output_refusal(path(c.output), inputs, *c.table ? path(c.table) : std::string()), c.says)
+            << c.output;
+    }
+    EXPECT_EQ(contents(site), calculation_file_text({}));
+
+    // Standard output is judged by the file it writes to.
+    std::fflush(stdout);
+    const int kept = dup(STDOUT_FILENO);
+    ASSERT_GE(kept, 0);
+    const int into_site = open(site.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(into_site, 0);
+    dup2(into_site, STDOUT_FILENO);
+    const std::string over_site = output_refusal("-", {site});
+    const std::string over_plain = output_refusal("-", {path("plain.csv")});
+    dup2(kept, STDOUT_FILENO);
+    close(into_site);
+    close(kept);
+    EXPECT_EQ(over_site, read_name);
+    EXPECT_EQ(over_plain, "");
+    EXPECT_EQ(contents(site), calculation_file_text({}));
+}
+
 TEST_F(CalculationFile, MissingPageKeepsItsExampleFigures)
 {
     const file_reading reading = read_calculation_file(write("wind.noisecalc", std::string(header) + "[wind]\n"));
@@ -510,7 +567,7 @@ TEST_F(CalculationFile, FailedSaveLeavesTheOldFile)
     std::signal(SIGXFSZ, previous_handler);
     EXPECT_NE(why, "");
     EXPECT_EQ(contents(target), old_text);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2)
         << "no temporary file is left behind";
 
     // A folder that cannot be written to (not for the superuser, who can).
@@ -554,7 +611,7 @@ TEST_F(CalculationFile, ResultsTableOfAFile)
     for_each_page([&](const auto& page) { fields += page.field_count; });
     EXPECT_EQ(rows.size(), std::size(project_items) + fields);
 
-    const std::string quoted = "\"" + folder + "/a, \"\"quoted\"\" name.noisecalc\"";
+    const std::string quoted = "\"" + folder.path() + "/a, \"\"quoted\"\" name.noisecalc\"";
     for (const char* row : {
              ",project,name,Project,,,",
              ",project,notes,Notes,,,",

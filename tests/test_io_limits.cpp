@@ -1,4 +1,5 @@
 #include "io/limit_presets.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -106,10 +107,9 @@ TEST(LimitPresets, GroupsWithProblemsAreLeftOutAndSaidWhy)
 
 TEST(LimitPresets, FileThatCannotBeReadIsRefused)
 {
-    gchar* made = g_dir_make_tmp("noisecalc-test-XXXXXX", nullptr);
-    ASSERT_NE(made, nullptr);
-    const fs::path folder = made;
-    g_free(made);
+    const temp_folder made;
+    ASSERT_FALSE(made.path().empty());
+    const fs::path folder = made.path();
 
     const limit_presets_reading missing = read_limit_presets((folder / "none").string());
     EXPECT_NE(missing.refusal, "");
@@ -125,9 +125,6 @@ TEST(LimitPresets, FileThatCannotBeReadIsRefused)
     EXPECT_EQ(read.refusal, "");
     ASSERT_EQ(read.presets.size(), 1u);
     EXPECT_EQ(read.presets.front().value, 48.5);
-
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 } // namespace

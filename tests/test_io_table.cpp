@@ -590,7 +590,7 @@ TEST(PageTable, UnusableCellsLeaveTheirRowsResultsEmpty)
     ASSERT_EQ(run.state, table_computation::state::done) << run.refusal;
     for (const char* line : {
              "row 3, column car_day: \u201c" "abc\u201d is not a number",
-             "row 4, column rt_distance_observer: \u201c" "12000\u201d is above the highest value 5000, which is used",
+             "row 4, column rt_distance_observer: \u201c" "12000\u201d is above 5000 m; 5000 is used",
              "row 5, column rt_road_surface: \u201c" "7\u201d is not one of the rows 0 to 3",
              "row 6, column rt_road_surface: \u201c" "0.5\u201d is not a row number",
              "row 7, column car_day: the cell is empty",
@@ -644,6 +644,19 @@ TEST(PageTable, UnusableCellsLeaveTheirRowsResultsEmpty)
     EXPECT_EQ(model_rows[0].at("car_day"), "1000");
     EXPECT_EQ(model_rows[0].at("car_evening"), "");
     EXPECT_EQ(model_rows[0].at("rt_total_etmaal"), "");
+
+    // Values held at the ends of their ranges are said with their units,
+    // where they have one, as calculation files say them.
+    const computed held = compute("daily_vehicles,hour_share_day,hour_share_evening,hour_share_night,share_mb,"
+                                  "share_car,share_vans,share_truck,rt_height_road\n"
+                                  "-5,7.142857142857143,3,0.7142857142857143,0,150,0,0,-25\n");
+    ASSERT_EQ(held.state, table_computation::state::done) << held.refusal;
+    for (const char* line : {
+             "row 2, column daily_vehicles: \u201c-5\u201d is below 0; 0 is used",
+             "row 2, column share_car: \u201c" "150\u201d is above 100 %; 100 is used",
+             "row 2, column rt_height_road: \u201c-25\u201d is below -20 m; -20 is used",
+         })
+        EXPECT_TRUE(held.said_line(line)) << line;
 }
 
 // Strict: the first problem stops the table, and so does a missing column

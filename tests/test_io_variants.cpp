@@ -3,6 +3,7 @@
 // reference's rows and the differences after the page's own.
 #include "io/calculation_file.h"
 #include "io/results_csv.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -20,25 +21,14 @@ namespace fs = std::filesystem;
 
 class ReferenceFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        gchar* made = g_dir_make_tmp("noisecalc-test-XXXXXX", nullptr);
-        ASSERT_NE(made, nullptr);
-        folder = made;
-        g_free(made);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
     std::string write(const std::string& name, const std::string& text) const
     {
-        const std::string path = (fs::path(folder) / name).string();
+        const std::string path = folder.path(name);
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    std::string folder;
+    temp_folder folder;
 };
 
 // A calculation whose road has twice the reference's light traffic, and a

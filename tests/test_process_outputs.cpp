@@ -1,6 +1,7 @@
 // The command line says every value it does not take as given and gives
 // its status by it; its outputs never destroy what they replace.
 #include "process_runner.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,11 @@ std::string with_line(const std::string& key, const std::string& line)
 // A temporary folder removed with everything in it at the end of a test.
 class Folder : public ::testing::Test {
 protected:
-    void SetUp() override { dir = make_temp_dir(); }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    std::string path(const std::string& name) const { return folder.path(name); }
     std::string listing() const { return output_of("ls -A '" + dir + "'"); }
-    std::string dir;
+    temp_folder folder;
+    const std::string dir = folder.path();
 };
 
 using Outputs = Folder;

@@ -3,6 +3,7 @@
 // --strict, --base, --labels, outputs that are refused or never left half
 // written, and --results --wide.
 #include "process_runner.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -96,18 +97,14 @@ std::vector<std::map<std::string, std::string>> rows_by_key(const std::string& t
 
 class Table : public ::testing::Test {
 protected:
-    void SetUp() override { dir = make_temp_dir(); }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    std::string path(const std::string& name) const { return folder.path(name); }
     run_result run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = headless)
     {
         return run_program(dir, env, 60, args);
     }
-    std::string dir;
+    temp_folder folder;
+    const std::string dir = folder.path();
 };
 
 // The guide's road gives its figures; the same table with semicolons and
@@ -232,7 +229,7 @@ TEST_F(Table, ColumnsAndCellsNotUsedAsGiven)
          "with a decimal point",
          true},
         {"above_range", "rt_distance_observer\n12000\n", 2,
-         "t.csv: row 2, column rt_distance_observer: \u201c12000\u201d is above the highest value 5000, which is used",
+         "t.csv: row 2, column rt_distance_observer: \u201c12000\u201d is above 5000 m; 5000 is used",
          true},
         {"choice_out_of_rows", "rt_road_surface\n7\n", 2,
          "t.csv: row 2, column rt_road_surface: \u201c7\u201d is not one of the rows 0 to 3", true},

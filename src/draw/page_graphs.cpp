@@ -114,9 +114,8 @@ distance_graph with_reference(distance_graph graph, const distance_graph& refere
     return graph;
 }
 
-} // namespace
-
-distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
+// Each page's graph without its reference.
+distance_graph wind_alone(const wind::inputs& in, const wind::results& out)
 {
     distance_graph g;
     g.distance_title = _("Distance to the turbine (m)");
@@ -166,7 +165,7 @@ distance_graph wind_graph(const wind::inputs& in, const wind::results& out)
     return g;
 }
 
-bar_graph cumulation_graph(const cum::inputs&, const cum::results& out)
+bar_graph cumulation_alone(const cum::results& out)
 {
     bar_graph g;
     g.level_title = _("Equivalent road-traffic level (dB)");
@@ -205,7 +204,7 @@ bar_graph cumulation_graph(const cum::inputs&, const cum::results& out)
     return g;
 }
 
-distance_graph industry_graph(const industrial::inputs& in, const industrial::results& out)
+distance_graph industry_alone(const industrial::inputs& in, const industrial::results& out)
 {
     distance_graph g;
     g.distance_title = _("Distance to the source (m)");
@@ -222,7 +221,7 @@ distance_graph industry_graph(const industrial::inputs& in, const industrial::re
     return g;
 }
 
-distance_graph railway_graph(const rail::inputs& in, const rail::results& out)
+distance_graph railway_alone(const rail::inputs& in, const rail::results& out)
 {
     distance_graph g;
     g.distance_title = _("Distance to the track (m)");
@@ -244,7 +243,7 @@ distance_graph railway_graph(const rail::inputs& in, const rail::results& out)
     return g;
 }
 
-distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory& kept,
+distance_graph road_alone(const road_noise::inputs& in, const road_noise::memory& kept,
                           const road_noise::results& out)
 {
     distance_graph g;
@@ -283,58 +282,23 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
     return g;
 }
 
-std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,
-                                        const wind::results& out, const graph_pointer* pointer,
-                                        const graph_look& look, graph_background* background)
-{
-    return draw_distance_graph(cr, width, height, wind_graph(in, out), look, pointer, background);
-}
-
-std::vector<graph_mark> draw_cumulation_graph(cairo_t* cr, double width, double height, const cum::inputs& in,
-                                              const cum::results& out, const graph_pointer* pointer,
-                                              const graph_look& look, graph_background* background)
-{
-    return draw_bar_graph(cr, width, height, cumulation_graph(in, out), look, pointer, background);
-}
-
-std::vector<graph_mark> draw_industry_graph(cairo_t* cr, double width, double height,
-                                            const industrial::inputs& in, const industrial::results& out,
-                                            const graph_pointer* pointer, const graph_look& look,
-                                            graph_background* background)
-{
-    return draw_distance_graph(cr, width, height, industry_graph(in, out), look, pointer, background);
-}
-
-std::vector<graph_mark> draw_railway_graph(cairo_t* cr, double width, double height, const rail::inputs& in,
-                                           const rail::results& out, const graph_pointer* pointer,
-                                           const graph_look& look, graph_background* background)
-{
-    return draw_distance_graph(cr, width, height, railway_graph(in, out), look, pointer, background);
-}
-
-std::vector<graph_mark> draw_road_graph(cairo_t* cr, double width, double height, const road_noise::inputs& in,
-                                        const road_noise::memory& kept, const road_noise::results& out,
-                                        const graph_pointer* pointer, const graph_look& look,
-                                            graph_background* background)
-{
-    return draw_distance_graph(cr, width, height, road_graph(in, kept, out), look, pointer, background);
-}
+} // namespace
 
 distance_graph wind_graph(const wind::inputs& in, const wind::results& out,
                           const graph_reference<wind::inputs, wind::results>& reference)
 {
     if (!reference)
-        return wind_graph(in, out);
-    return with_reference(wind_graph(in, out), wind_graph(reference->inputs, reference->results));
+        return wind_alone(in, out);
+    return with_reference(wind_alone(in, out), wind_alone(reference->inputs, reference->results));
 }
 
-bar_graph cumulation_graph(const cum::inputs& in, const cum::results& out,
+bar_graph cumulation_graph(const cum::inputs&, const cum::results& out,
                            const graph_reference<cum::inputs, cum::results>& reference)
 {
-    bar_graph graph = cumulation_graph(in, out);
+    bar_graph graph = cumulation_alone(out);
     if (!reference)
         return graph;
-    const bar_graph kept = cumulation_graph(reference->inputs, reference->results);
+    const bar_graph kept = cumulation_alone(reference->results);
     for (const level_bar& bar : kept.bars) {
         graph.reference_levels.push_back(bar.level);
         graph.reference_shares.push_back(bar.share);
@@ -347,16 +311,16 @@ distance_graph industry_graph(const industrial::inputs& in, const industrial::re
                               const graph_reference<industrial::inputs, industrial::results>& reference)
 {
     if (!reference)
-        return industry_graph(in, out);
-    return with_reference(industry_graph(in, out), industry_graph(reference->inputs, reference->results));
+        return industry_alone(in, out);
+    return with_reference(industry_alone(in, out), industry_alone(reference->inputs, reference->results));
 }
 
 distance_graph railway_graph(const rail::inputs& in, const rail::results& out,
                              const graph_reference<rail::inputs, rail::results>& reference)
 {
     if (!reference)
-        return railway_graph(in, out);
-    return with_reference(railway_graph(in, out), railway_graph(reference->inputs, reference->results));
+        return railway_alone(in, out);
+    return with_reference(railway_alone(in, out), railway_alone(reference->inputs, reference->results));
 }
 
 distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory& kept,
@@ -364,10 +328,10 @@ distance_graph road_graph(const road_noise::inputs& in, const road_noise::memory
                           const graph_reference<road_noise::inputs, road_noise::results>& reference)
 {
     if (!reference)
-        return road_graph(in, kept, out);
+        return road_alone(in, kept, out);
     // The reference is computed from a fresh start.
-    return with_reference(road_graph(in, kept, out),
-                          road_graph(reference->inputs, road_noise::memory{}, reference->results));
+    return with_reference(road_alone(in, kept, out),
+                          road_alone(reference->inputs, road_noise::memory{}, reference->results));
 }
 
 std::vector<graph_mark> draw_wind_graph(cairo_t* cr, double width, double height, const wind::inputs& in,

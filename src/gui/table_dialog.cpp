@@ -1,6 +1,5 @@
 #include "gui/table_dialog.h"
 
-#include "io/calculation_file.h"
 #include "io/output_file.h"
 #include "io/page_table.h"
 
@@ -24,22 +23,6 @@ void show_error(Gtk::Window& parent, const std::string& primary, const std::stri
     Gtk::MessageDialog dialog(parent, primary, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_CLOSE, true);
     dialog.set_secondary_text(reason);
     dialog.run();
-}
-
-// Why the results may not be written to `output`: it is the table itself or
-// a calculation file. Empty when they may.
-std::string output_refusal(const std::string& table, const std::string& output)
-{
-    GStatBuf read, target;
-    if (g_stat(output.c_str(), &target) != 0)
-        return g_str_has_suffix(output.c_str(), calculation_file_extension)
-                   ? _("it is a calculation file: not overwritten")
-                   : std::string();
-    if (g_stat(table.c_str(), &read) == 0 && read.st_dev == target.st_dev && read.st_ino == target.st_ino)
-        return _("it is the table read: not overwritten");
-    if (g_str_has_suffix(output.c_str(), calculation_file_extension) || read_calculation_file(output).file)
-        return _("it is a calculation file: not overwritten");
-    return {};
 }
 
 // The summary: how many rows were computed and how many had problems, with
@@ -108,7 +91,7 @@ table_outcome run_table_in_window(Gtk::Window& parent, const std::string& table,
 {
     table_outcome outcome;
     outcome.output = output;
-    const std::string refusal = output_refusal(table, output);
+    const std::string refusal = output_refusal(output, {}, table);
     if (!refusal.empty()) {
         outcome.how = table_outcome::refused;
         show_error(parent, format_text(_("Could not write \u201c%s\u201d"), shown_name(output)), refusal);

@@ -168,9 +168,6 @@ void read_group(GKeyFile* keys, const Page& page, const std::string& group_name,
         };
         // Written only into a change: most files change nothing.
         const auto example = [&field] { return number_text(field.example); };
-        const auto with_unit = [&field](double value) {
-            return *field.unit ? number_text(value) + " " + _(field.unit) : number_text(value);
-        };
         const std::optional<std::string> text = raw_value(keys, group, field.id);
         if (!text) {
             // A key newer than the file keeps its example figure: nothing
@@ -195,20 +192,21 @@ void read_group(GKeyFile* keys, const Page& page, const std::string& group_name,
             change(format_text(_("\u201c%s\u201d is not a row number; row %s is used"), *text, example()));
             continue;
         case field_value::below:
-            change(format_text(choice ? _("\u201c%s\u201d is before the first row %s; row %s is used")
-                                      : _("\u201c%s\u201d is below %s; %s is used"),
-                               *text, choice ? number_text(field.lower) : with_unit(field.lower),
-                               number_text(field.lower)));
+            if (choice)
+                change(format_text(_("\u201c%s\u201d is before the first row %s; row %s is used"), *text,
+                                   number_text(field.lower), number_text(field.lower)));
+            else
+                change(value_change_text(read.kind, *text, number_text(read.value), field.unit));
             break;
         case field_value::above:
-            change(format_text(choice ? _("\u201c%s\u201d is beyond the last row %s; row %s is used")
-                                      : _("\u201c%s\u201d is above %s; %s is used"),
-                               *text, choice ? number_text(field.upper) : with_unit(field.upper),
-                               number_text(field.upper)));
+            if (choice)
+                change(format_text(_("\u201c%s\u201d is beyond the last row %s; row %s is used"), *text,
+                                   number_text(field.upper), number_text(field.upper)));
+            else
+                change(value_change_text(read.kind, *text, number_text(read.value), field.unit));
             break;
         case field_value::rounded:
-            change(format_text(_("\u201c%s\u201d has more decimals than the field shows; %s is used"), *text,
-                               number_text(read.value)));
+            change(value_change_text(read.kind, *text, number_text(read.value), field.unit));
             break;
         case field_value::as_given:
             break;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/translation.h"
+
 double as_shown(double value, int digits)
 {
     char format[16];
@@ -32,4 +34,24 @@ field_value field_value_of(const number_reading& read, bool choice, double lower
             return {field_value::rounded, shown};
     }
     return {field_value::as_given, read.value};
+}
+
+std::string value_change_text(field_value::outcome kind, const std::string& written, const std::string& used,
+                              const char* unit)
+{
+    // The end of the range, which is the value used.
+    const std::string end = *unit ? used + " " + _(unit) : used;
+    switch (kind) {
+    case field_value::below:
+        return format_text(_("\u201c%s\u201d is below %s; %s is used"), written, end, used);
+    case field_value::above:
+        return format_text(_("\u201c%s\u201d is above %s; %s is used"), written, end, used);
+    case field_value::rounded:
+        return format_text(_("\u201c%s\u201d has more decimals than the field shows; %s is used"), written, used);
+    case field_value::as_given:
+    case field_value::not_number:
+    case field_value::not_row:
+        break;
+    }
+    return {};
 }

@@ -5,6 +5,8 @@
 
 #include "io/number_text.h"
 
+#include <string>
+
 struct field_value {
     enum outcome {
         as_given,   // within the range, used as written
@@ -27,3 +29,11 @@ field_value field_value_of(const number_reading& read, bool choice, double lower
 
 // A value as a field with `digits` decimals shows it.
 double as_shown(double value, int digits);
+
+// What is said of a number that a field with a range of values takes other
+// than as written: held to the end of its range (below, above) or rounded to
+// the field's decimals. `written` is the number as given, `used` the value
+// used as the caller writes numbers, `unit` the field's (may be empty).
+// Empty for any other outcome.
+std::string value_change_text(field_value::outcome kind, const std::string& written, const std::string& used,
+                              const char* unit);

@@ -1,5 +1,7 @@
 #include "io/output_file.h"
 
+#include "io/calculation_file.h"
+
 #include <glib.h>
 
 #include <fcntl.h>
@@ -53,6 +55,29 @@ std::string system_reason(int error) { return g_strerror(error); }
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 } // namespace
+
+std::string output_refusal(const std::string& path, const std::vector<std::string>& inputs, const std::string& table)
+{
+    const std::string calculation = _("it is a calculation file: not overwritten");
+    struct stat target;
+    if (path == "-") {
+        if (fstat(STDOUT_FILENO, &target) != 0 || !S_ISREG(target.st_mode))
+            return {};
+    } else if (stat(path.c_str(), &target) != 0) {
+        return g_str_has_suffix(path.c_str(), calculation_file_extension) ? calculation : std::string();
+    }
+    struct stat read;
+    if (!table.empty() && stat(table.c_str(), &read) == 0 && same_file(read, target))
+        return _("it is the table read: not overwritten");
+    for (const std::string& input : inputs)
+        if (stat(input.c_str(), &read) == 0 && same_file(read, target))
+            return _("it is one of the calculation files read: not overwritten");
+    if (path == "-" || !S_ISREG(target.st_mode))
+        return {};
+    if (g_str_has_suffix(path.c_str(), calculation_file_extension) || read_calculation_file(path).file)
+        return calculation;
+    return {};
+}
 
 std::string followed_path(const std::string& path)
 {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -71,6 +72,13 @@ private:
 // Writes a whole text as an output (see output_file). Returns the reason
 // of a failure, or an empty string.
 std::string write_output(const std::string& path, const std::string& text);
+
+// Why an output may not be written to `path` ("-": standard output): it is
+// the table read (`table`, when given), one of the calculation files read
+// (`inputs`), or a calculation file: one named as calculation files are, or
+// an existing file that reads as one. Empty when it may.
+std::string output_refusal(const std::string& path, const std::vector<std::string>& inputs = {},
+                           const std::string& table = {});
 
 // The file a path names with every symbolic link followed, also when the
 // last link points to a file that does not exist yet.

@@ -345,9 +345,10 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
         return;
     }
 
-    // Reads a cell as a value within a range; false when it cannot be used.
+    // Reads a cell as a value within a range (of numbers in `unit`, which
+    // may be empty); false when it cannot be used.
     const auto read = [&](const column& col, const std::string& cell, bool choice, double lower, double upper,
-                          int digits, double& value) {
+                          int digits, const char* unit, double& value) {
         const auto problem = [&](const std::string& what) {
             row.problems.push_back(cell_problem(row.number, col.key, what));
         };
@@ -384,15 +385,9 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
                                     shown(upper)));
                 return false;
             }
-            problem(format_text(taken.kind == field_value::below ? _("\u201c%s\u201d is below the lowest value %s, "
-                                                                     "which is used")
-                                                                   : _("\u201c%s\u201d is above the highest value "
-                                                                       "%s, which is used"),
-                                cited(cell), shown(taken.value)));
-            break;
+            [[fallthrough]];
         case field_value::rounded:
-            problem(format_text(_("\u201c%s\u201d has more decimals than the field shows; %s is used"), cited(cell),
-                                shown(taken.value)));
+            problem(value_change_text(taken.kind, cited(cell), shown(taken.value), unit));
             break;
         case field_value::as_given:
             break;
@@ -423,37 +418,38 @@ void page_table::read_row_on(const Page& page, const std::vector<std::string>& c
             break;
         case role::field: {
             const auto& field = page.fields[col.field];
-            if (read(col, cell, field.kind == field_kind::choice, field.lower, field.upper, field.digits, value))
+            if (read(col, cell, field.kind == field_kind::choice, field.lower, field.upper, field.digits, field.unit,
+                     value))
                 field.set(inputs, value);
             else
                 row.unused[col.field] = true;
             break;
         }
-        case role::class_speed:
+        case role::class_speed: {
             // One speed for every period, within the range that the three
             // periods' speeds share.
-            if (read(col, cell, false, page.fields[speed_field_[col.vehicle][0]].lower,
-                     page.fields[speed_field_[col.vehicle][0]].upper, page.fields[speed_field_[col.vehicle][0]].digits,
-                     value))
+            const auto& speed = page.fields[speed_field_[col.vehicle][0]];
+            if (read(col, cell, false, speed.lower, speed.upper, speed.digits, speed.unit, value))
                 for (int k : speed_field_[col.vehicle])
                     page.fields[k].set(inputs, value);
             else
                 for (int k : speed_field_[col.vehicle])
                     row.unused[k] = true;
             break;
+        }
         case role::daily:
-            if (!read(col, cell, false, 0, DBL_MAX, -1, daily))
+            if (!read(col, cell, false, 0, DBL_MAX, -1, "", daily))
                 for (auto& period : bad)
                     for (bool& b : period)
                         b = true;
             break;
         case role::hour_share:
-            if (!read(col, cell, false, 0, 100, -1, hour[col.period]))
+            if (!read(col, cell, false, 0, 100, -1, "%", hour[col.period]))
                 for (auto& period : bad)
                     period[col.period] = true;
             break;
         case role::class_share: {
-            const bool taken = read(col, cell, false, 0, 100, -1, value);
+            const bool taken = read(col, cell, false, 0, 100, -1, "%", value);
             for (int p = 0; p < road_noise::periods; ++p)
                 if (col.period < 0 || col.period == p) {
                     share[col.vehicle][p] = value;
