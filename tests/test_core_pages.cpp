@@ -176,7 +176,7 @@ TEST(PageExamples, ComputeWhatTheWindowShows)
     expect_shown(rail::compute(railway_example()), rail::result_formats,
                  {{"sp_e_day", "78.2"}, {"sp_e_evening", "75.2"}, {"sp_e_night", "72.4"}, {"sp_e_etmaal", "80.4"},
                   {"sp_night_dba", "58.4"}, {"sp_lden_dba", "66.4"}, {"sp_assessed", "66"}, {"sp_margin", "+11"},
-                  {"sp_verdict", "exceeds by 11 dB"}, {"sp_distance_limit", "140.2"},
+                  {"sp_verdict", "exceeds by 11 dB"}, {"sp_distance_limit", "140.1"},
                   {"sp_assessed_night", "\u2014"}, {"sp_verdict_night", "\u2014"}},
                  "railway");
     road_noise::memory fresh;
@@ -187,7 +187,7 @@ TEST(PageExamples, ComputeWhatTheWindowShows)
                   {"height_observer_C", "1.2"}, {"rt_total_C", "19.5"}, {"rt_total_etmaal", "59.5"},
                   {"rt_total_night", "49.6"}, {"label_screen_effect", "3.7"}, {"rt_back_distance", "436.7"},
                   {"eventbox10", "#FFCF00"}, {"eventbox11", "#FDFF00"}, {"rt_assessed", "60"}, {"rt_margin", "+12"},
-                  {"rt_verdict", "exceeds by 12 dB"}, {"rt_distance_limit", "266.6"},
+                  {"rt_verdict", "exceeds by 12 dB"}, {"rt_distance_limit", "266.5"},
                   {"rt_distance_limit_night", "\u2014"}},
                  "road");
 }

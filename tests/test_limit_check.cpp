@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -116,11 +117,12 @@ TEST(LimitDistance, CrossingOfAFallingLevelToTheResolution)
     for (bool falls : {false, true})
         for (const auto& c : cases) {
             SCOPED_TRACE(falls ? "falls" : "scanned");
-            const auto found = limit_check::distance_to_limit(level, c.deduction, c.limit, c.rounding, falls);
+            const auto found =
+                limit_check::distance_to_limit(level, c.deduction, c.limit, c.rounding, {falls, {}});
             ASSERT_EQ(found.outcome, distance_outcome::at_distance) << c.limit;
             // The outer end of the last interval: at or just beyond the crossing.
             EXPECT_GE(found.distance, c.crossing) << c.limit;
-            EXPECT_LT(found.distance, c.crossing + limit_check::distance_resolution / 2) << c.limit;
+            EXPECT_LE(found.distance, c.crossing + limit_check::distance_precision) << c.limit;
             expect_crossing_at(level, c.deduction, c.limit, c.rounding, found);
         }
 }
@@ -155,7 +157,7 @@ TEST(LimitDistance, MetEverywhereNotMetAndNoLevel)
     for (bool falls : {false, true}) {
         SCOPED_TRACE(falls ? "falls" : "scanned");
         const auto outcome = [&](const std::function<double(double)>& level, double limit, bool rounding) {
-            return limit_check::distance_to_limit(level, 0, limit, rounding, falls).outcome;
+            return limit_check::distance_to_limit(level, 0, limit, rounding, {falls, {}}).outcome;
         };
         EXPECT_EQ(outcome(falling, 80.5, false), distance_outcome::met_everywhere);
         EXPECT_EQ(outcome(falling, 80, true), distance_outcome::met_everywhere);
@@ -163,7 +165,7 @@ TEST(LimitDistance, MetEverywhereNotMetAndNoLevel)
         EXPECT_EQ(outcome(falling, -20.1, false), distance_outcome::not_met);
         EXPECT_EQ(outcome(falling, -21, true), distance_outcome::not_met);
         // Exactly at the limit at 10 km, above it just inward.
-        const auto edge = limit_check::distance_to_limit(falling, 0, -20, false, falls);
+        const auto edge = limit_check::distance_to_limit(falling, 0, -20, false, {falls, {}});
         ASSERT_EQ(edge.outcome, distance_outcome::at_distance);
         EXPECT_GT(edge.distance, limit_check::farthest_distance - limit_check::distance_resolution);
 
@@ -389,7 +391,7 @@ TEST_F(RoadLimitCheck, OutermostCrossingWhereReflectionsRaiseTheLevelFartherOut)
 
 // Each input of a page moved to another value of its range, one at a time,
 // after a check of the unchanged inputs: the distance found is that of a
-// search made afresh for the moved inputs, whatever a check made before.
+// scan made afresh for the moved inputs, whatever a check made before.
 template <class Inputs, std::size_t N, class Found, class Fresh>
 void expect_every_input_reaches_the_distance(const page_field<Inputs> (&fields)[N], const Inputs& base, Found found,
                                              Fresh fresh)
@@ -410,7 +412,7 @@ void expect_every_input_reaches_the_distance(const page_field<Inputs> (&fields)[
         const limit_check::limit_distance after = found(changed);
         const limit_check::limit_distance expected = fresh(changed);
         EXPECT_EQ(after.outcome, expected.outcome);
-        EXPECT_EQ(after.distance, expected.distance);
+        EXPECT_NEAR(after.distance, expected.distance, limit_check::distance_precision);
     }
 }
 
@@ -431,7 +433,7 @@ TEST(LimitDistance, FollowsEveryInputThatTheLevelReads)
             [section](const wind::inputs& in) {
                 return limit_check::distance_to_limit(
                     [&](double d) { return wind::section_lden_at(in, section, d); }, 0, in.wt_limit,
-                    in.wt_rounding != 0, true);
+                    in.wt_rounding != 0);
             });
     }
 
@@ -471,6 +473,90 @@ TEST(LimitDistance, FollowsEveryInputThatTheLevelReads)
                     in.rt_deduction, night ? in.rt_limit_night : in.rt_limit, in.rt_rounding != 0);
             });
     }
+}
+
+// A step up in a falling level: the outermost crossing, on either side of
+// the step.
+TEST(LimitDistance, FallingLevelWithAStepUpFartherOut)
+{
+    // 60 - 20 lg d, 3 dB more from 50 m out: 26.02 dB just inside 50 m,
+    // 29.02 dB at it.
+    const auto stepped = [](double d) { return 60 - 20 * std::log10(d) + (d >= 50 ? 3 : 0); };
+    const limit_check::level_course course{true, {50}};
+    const struct {
+        double limit, crossing;
+    } cases[] = {
+        {20, 141.25},  // outside the step: 63 - 20 lg d = 20
+        {28.5, 53.09}, // just outside the step, exceeded at it
+        {29.5, 33.50}, // met at the step, so inside it: 60 - 20 lg d = 29.5
+        {30, 31.62},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const auto found = limit_check::distance_to_limit(stepped, 0, c.limit, false, course);
+        ASSERT_EQ(found.outcome, distance_outcome::at_distance);
+        EXPECT_NEAR(found.distance, c.crossing, 0.1);
+        const auto scanned = limit_check::distance_to_limit(stepped, 0, c.limit, false);
+        EXPECT_NEAR(found.distance, scanned.distance, limit_check::distance_precision);
+    }
+}
+
+// What the pages know of their levels' course, against a scan of every
+// level: for inputs drawn at random within the fields' ranges, the same
+// outcome and, to the resolution, the same distance.
+template <class Inputs, std::size_t N, class Prepare, class Found, class Scanned>
+void expect_course_as_scanned(const page_field<Inputs> (&fields)[N], Prepare prepare, Found found,
+                              Scanned scanned)
+{
+    std::mt19937 draw(2027);
+    for (int n = 0; n < 300; ++n) {
+        Inputs in;
+        for (const auto& field : fields)
+            if (field.is_input())
+                field.set(in, field.number ? std::uniform_real_distribution<double>(field.lower, field.upper)(draw)
+                                           : std::uniform_int_distribution<int>(static_cast<int>(field.lower),
+                                                                                static_cast<int>(field.upper))(draw));
+        prepare(in, draw);
+        const limit_check::limit_distance quick = found(in);
+        const limit_check::limit_distance full = scanned(in);
+        ASSERT_EQ(quick.outcome, full.outcome) << "draw " << n;
+        EXPECT_NEAR(quick.distance, full.distance, limit_check::distance_precision) << "draw " << n;
+    }
+}
+
+TEST(LimitDistance, PagesCourseGivesTheScannedDistance)
+{
+    const auto limit_in = [](std::mt19937& draw) { return std::uniform_real_distribution<double>(25, 75)(draw); };
+    expect_course_as_scanned(
+        industrial::fields,
+        [&](industrial::inputs& in, std::mt19937& draw) {
+            in.in_limit = limit_in(draw);
+            in.in_rounding = draw() % 2;
+        },
+        [](const industrial::inputs& in) { return industrial::check_limit(in).level.distance; },
+        [](const industrial::inputs& in) {
+            return limit_check::distance_to_limit([&](double d) { return industrial::observer_level_at(in, d); },
+                                                  0, in.in_limit, in.in_rounding != 0);
+        });
+    expect_course_as_scanned(
+        road_noise::fields,
+        [&](road_noise::inputs& in, std::mt19937& draw) {
+            in.rt_limit = limit_in(draw);
+            in.rt_rounding = draw() % 2;
+            // Reflecting objects within reach half of the time.
+            if (draw() % 2)
+                in.rt_distance_object = std::uniform_real_distribution<double>(0, 100)(draw);
+        },
+        [](const road_noise::inputs& in) {
+            road_noise::memory kept;
+            return road_noise::check_limit(in, kept).lden.distance;
+        },
+        [](const road_noise::inputs& in) {
+            road_noise::memory kept;
+            return limit_check::distance_to_limit(
+                [&](double d) { return road_noise::observer_levels_at(in, kept, d).lden; }, in.rt_deduction,
+                in.rt_limit, in.rt_rounding != 0);
+        });
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "core/common.h"
 #include "core/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "core/translation.h"
 
@@ -67,12 +69,13 @@ double grid_distance(int i)
 namespace {
 
 // Halves the interval between a distance where the limit is exceeded and one
-// farther out where it is met to the resolution, each time at the middle
-// given; the outer end, where the limit is met.
+// farther out where it is met, each time at the middle given, until it is
+// narrower than the search's precision; the outer end, where the limit is
+// met.
 template <class Middle, class Verdict>
 limit_distance halved(double inner, double outer, Middle middle_of, Verdict verdict_at)
 {
-    while (outer - inner > distance_resolution / 2) {
+    while (outer - inner > distance_precision) {
         const double middle = middle_of(inner, outer);
         const verdict there = verdict_at(middle);
         if (there == verdict::no_verdict)
@@ -85,7 +88,7 @@ limit_distance halved(double inner, double outer, Middle middle_of, Verdict verd
 } // namespace
 
 limit_distance distance_to_limit(const std::function<double(double)>& level, double deduction,
-                                 double limit, bool rounding, bool falls)
+                                 double limit, bool rounding, const level_course& course)
 {
     const auto verdict_at = [&](double distance) {
         return assess(level(distance), deduction, limit, rounding).outcome;
@@ -101,17 +104,29 @@ limit_distance distance_to_limit(const std::function<double(double)>& level, dou
         break;
     }
     const auto arithmetic_middle = [](double inner, double outer) { return inner + (outer - inner) / 2; };
-    if (falls) {
-        switch (verdict_at(nearest_distance)) {
-        case verdict::meets:
-            return {distance_outcome::met_everywhere};
-        case verdict::no_verdict:
-            return {distance_outcome::no_level};
-        case verdict::exceeds:
-            break;
-        }
+    if (course.falls) {
+        // The stretches from 10 km inward, each ending inward at a rise or
+        // at 0.1 m. Met at a stretch's inner end, the limit is met over all
+        // of it, and just inside it too, where the level is no higher.
+        std::vector<double> inner_ends;
+        for (double rise : course.rises)
+            if (rise > nearest_distance && rise < farthest_distance)
+                inner_ends.push_back(rise);
+        std::sort(inner_ends.begin(), inner_ends.end(), std::greater<double>());
+        inner_ends.push_back(nearest_distance);
         const auto geometric_middle = [](double inner, double outer) { return std::sqrt(inner * outer); };
-        return halved(nearest_distance, outer, geometric_middle, verdict_at);
+        for (double inner : inner_ends) {
+            switch (verdict_at(inner)) {
+            case verdict::meets:
+                outer = inner;
+                continue;
+            case verdict::no_verdict:
+                return {distance_outcome::no_level};
+            case verdict::exceeds:
+                return halved(inner, outer, geometric_middle, verdict_at);
+            }
+        }
+        return {distance_outcome::met_everywhere};
     }
     int outer_point = 0;
     for (int i = scan_step; outer_point < grid_intervals; i += scan_step) {
@@ -145,14 +160,15 @@ outcome check(const std::function<double(double)>& level, double observer_distan
 }
 
 outcome kept_search::check(const std::vector<double>& key, const std::function<double(double)>& level,
-                           double observer_distance, double deduction, double limit, bool rounding, bool falls)
+                           double observer_distance, double deduction, double limit, bool rounding,
+                           const level_course& course)
 {
     std::vector<double> now = key;
     now.insert(now.end(), {deduction, limit, rounding ? 1.0 : 0.0});
     const bool same = made_ && now.size() == key_.size() &&
                       std::memcmp(now.data(), key_.data(), now.size() * sizeof(double)) == 0;
     if (!same) {
-        found_ = distance_to_limit(level, deduction, limit, rounding, falls);
+        found_ = distance_to_limit(level, deduction, limit, rounding, course);
         key_ = std::move(now);
         made_ = true;
     }

@@ -43,8 +43,10 @@ assessment assess(double level, double deduction, double limit, bool rounding);
 // The distances searched for the limit: from the source outward.
 constexpr double nearest_distance = 0.1;    // m
 constexpr double farthest_distance = 10000; // m
-// How close the distance found lies to the crossing.
-constexpr double distance_resolution = 0.1; // m
+// The distances found are shown to 0.1 m; the search finds them to 1 mm, so
+// that the figure shown is the crossing's, however the search went.
+constexpr double distance_resolution = 0.1;  // m
+constexpr double distance_precision = 0.001; // m
 // The search's logarithmic grid: 1,000 points per factor 10 of distance,
 // of which the scan from 10 km inward visits every 20th (50 per factor 10,
 // steps of 4.7 %, over which a level falling 6 dB per doubling changes by
@@ -76,15 +78,23 @@ struct limit_distance {
 // limit). The level need not fall with distance: the search scans inward
 // from 10 km on a logarithmic grid, finds the outermost pair of neighbouring
 // points between which the verdict changes from meets to exceeds, and
-// halves that interval until it is narrower than half the resolution. The
+// halves that interval until it is narrower than the precision. The
 // distance given is the interval's outer end, where the limit is met, so it
-// lies within 0.05 m of the crossing.
+// lies within 1 mm beyond the crossing.
 //
-// A level known to fall with distance (`falls`: strictly, at every distance)
-// crosses the limit once: the interval from 0.1 m to 10 km is then halved
-// directly, on the logarithm of the distance, to the same resolution.
+// What a page knows of its level's course can spare the scan: see
+// level_course.
+struct level_course {
+    // The level never rises going outward, except perhaps at the distances
+    // in `rises`, where it may step up (the level at such a distance is that
+    // outside it). The crossing is then found by halving directly, on the
+    // logarithm of the distance, within the outermost stretch between those
+    // distances where the limit is exceeded at its inner end.
+    bool falls = false;
+    std::vector<double> rises; // m
+};
 limit_distance distance_to_limit(const std::function<double(double)>& level, double deduction,
-                                 double limit, bool rounding, bool falls = false);
+                                 double limit, bool rounding, const level_course& course = {});
 
 // A level checked at the observer and the distance at which the limit is met.
 struct outcome {
@@ -106,7 +116,8 @@ outcome check(const std::function<double(double)>& level, double observer_distan
 class kept_search {
   public:
     outcome check(const std::vector<double>& key, const std::function<double(double)>& level,
-                  double observer_distance, double deduction, double limit, bool rounding, bool falls = false);
+                  double observer_distance, double deduction, double limit, bool rounding,
+                  const level_course& course = {});
 
   private:
     std::vector<double> key_;

@@ -60,14 +60,14 @@ double section_soundpower(const inputs& in, int section)
 
 // The searches of sections 1, 3 and 4, each kept by its section's sound
 // power: the Lden at a distance reads nothing else. It falls with distance
-// (spreading and air absorption alike), so it crosses the limit once.
+// (spreading and air absorption alike).
 thread_local limit_check::kept_search section_searches[3];
 
 limit_check::outcome check_section(const inputs& in, int section, limit_check::kept_search& kept)
 {
     const double soundpower = section_soundpower(in, section);
     return kept.check({soundpower}, [soundpower](double d) { return lden_at(soundpower, d); },
-                      in.*section_distance(section), 0, in.wt_limit, in.wt_rounding != 0, true);
+                      in.*section_distance(section), 0, in.wt_limit, in.wt_rounding != 0, {true, {}});
 }
 
 } // namespace
@@ -98,12 +98,15 @@ thread_local limit_check::kept_search level_search;
 
 } // namespace
 
+// The level falls with distance: every term of the attenuation grows with
+// the path (the ground and height terms, where they take off, never below
+// 0), and nothing else depends on it.
 limit_check_results check_limit(const inputs& in)
 {
     inputs read = in;
     read.in_distance = 0;
     return {level_search.check(inputs_key(fields, read), [&in](double d) { return observer_level_at(in, d); },
-                               in.in_distance, 0, in.in_limit, in.in_rounding != 0)};
+                               in.in_distance, 0, in.in_limit, in.in_rounding != 0, {true, {}})};
 }
 
 } // namespace industrial
@@ -196,17 +199,24 @@ std::vector<double> search_key(const inputs& in, const memory& kept, const emiss
 
 } // namespace
 
+// The received levels fall with distance, as the attenuation grows with the
+// path (each term of the transfer does, the ground and height terms never
+// below 0), except where the correction for reflecting objects starts: a
+// reflecting object reflects toward an observer at least a quarter of its
+// distance away, and from there out the emission is that much higher.
 limit_check_results check_limit(const inputs& in, const memory& kept)
 {
     const bool rounding = in.rt_rounding != 0;
     const emission at_observer = observer_emission(in, kept);
     const std::vector<double> key = search_key(in, kept, at_observer);
+    const limit_check::level_course course{true, {in.rt_distance_object / 4}};
     limit_check_results out;
     out.lden = lden_search.check(key, [&](double d) { return levels_at(in, kept, at_observer, d).lden; },
-                                 in.rt_distance_observer, in.rt_deduction, in.rt_limit, rounding);
+                                 in.rt_distance_observer, in.rt_deduction, in.rt_limit, rounding, course);
     if (in.rt_check_night != 0)
         out.night = night_search.check(key, [&](double d) { return levels_at(in, kept, at_observer, d).night; },
-                                       in.rt_distance_observer, in.rt_deduction, in.rt_limit_night, rounding);
+                                       in.rt_distance_observer, in.rt_deduction, in.rt_limit_night, rounding,
+                                       course);
     return out;
 }
 
