@@ -18,7 +18,6 @@
 #include <clocale>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +25,24 @@
 #include "core/translation.h"
 
 namespace {
+
+// A text with each field ID that ends in _etmaal (rt_total_etmaal, as the
+// files write it) replaced by "ID".
+std::string without_etmaal_ids(const std::string& text)
+{
+    const std::string ending = "_etmaal";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(ending, from)) != std::string::npos; from = at + ending.size()) {
+        std::size_t start = at;
+        while (start > from && (std::islower(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_'))
+            --start;
+        out.append(text, from, start - from);
+        out += start < at ? "ID" : ending;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
 
 // Texts that Dutch writes as English does: units and symbols, the mark of a
 // result not computed yet, and the Help menu.
@@ -274,7 +291,7 @@ TEST(Dutch, NoTextCallsAValueEtmaal)
     const std::string guide = read_source("docs/guide.md");
     ASSERT_FALSE(guide.empty());
     // The guide names the field IDs of its examples as the files write them.
-    texts.emplace_back("docs/guide.md", std::regex_replace(guide, std::regex("[a-z_]+_etmaal"), "ID"));
+    texts.emplace_back("docs/guide.md", without_etmaal_ids(guide));
     for (const auto& [where, text] : texts) {
         std::string lower = text;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
