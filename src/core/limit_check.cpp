@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 #include "core/translation.h"
@@ -103,7 +102,6 @@ limit_distance distance_to_limit(const std::function<double(double)>& level, dou
     case verdict::meets:
         break;
     }
-    const auto arithmetic_middle = [](double inner, double outer) { return inner + (outer - inner) / 2; };
     if (course.falls) {
         // The stretches from 10 km inward, each ending inward at a rise or
         // at 0.1 m. Met at a stretch's inner end, the limit is met over all
@@ -128,6 +126,7 @@ limit_distance distance_to_limit(const std::function<double(double)>& level, dou
         }
         return {distance_outcome::met_everywhere};
     }
+    const auto arithmetic_middle = [](double inner, double outer) { return inner + (outer - inner) / 2; };
     int outer_point = 0;
     for (int i = scan_step; outer_point < grid_intervals; i += scan_step) {
         int inner_point = i < grid_intervals ? i : grid_intervals;
@@ -163,16 +162,11 @@ outcome kept_search::check(const std::vector<double>& key, const std::function<d
                            double observer_distance, double deduction, double limit, bool rounding,
                            const level_course& course)
 {
-    std::vector<double> now = key;
-    now.insert(now.end(), {deduction, limit, rounding ? 1.0 : 0.0});
-    const bool same = made_ && now.size() == key_.size() &&
-                      std::memcmp(now.data(), key_.data(), now.size() * sizeof(double)) == 0;
-    if (!same) {
-        found_ = distance_to_limit(level, deduction, limit, rounding, course);
-        key_ = std::move(now);
-        made_ = true;
-    }
-    return {assess(level(observer_distance), deduction, limit, rounding), found_};
+    std::vector<double> searched = key;
+    searched.insert(searched.end(), {deduction, limit, rounding ? 1.0 : 0.0});
+    const limit_distance& found = found_.get(
+        std::move(searched), [&] { return distance_to_limit(level, deduction, limit, rounding, course); });
+    return {assess(level(observer_distance), deduction, limit, rounding), found};
 }
 
 bool figure::operator==(const figure& other) const

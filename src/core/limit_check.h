@@ -4,6 +4,8 @@
 // outermost distance from the source at which the limit is met.
 #pragma once
 
+#include "core/common.h"
+
 #include <functional>
 #include <limits>
 #include <string>
@@ -120,9 +122,7 @@ class kept_search {
                   const level_course& course = {});
 
   private:
-    std::vector<double> key_;
-    limit_distance found_{distance_outcome::no_level};
-    bool made_ = false;
+    nc_kept_by_key<limit_distance> found_;
 };
 
 // One figure of a check as a page shows it: the assessed level, the margin,

@@ -305,25 +305,17 @@ namespace {
 // page's computation, and most changes (the screen height, the distance to
 // the observer, the corrections) leave its inputs as they were; the
 // distance found last is then given again.
-struct background_search {
-    double inputs[6];
-    double distance;
-    bool made = false;
-};
-thread_local background_search last_search;
+thread_local nc_kept_by_key<double> last_search;
 
 double searched_background_distance(const inputs& in, double emission)
 {
-    const double key[] = {in.rt_back_lden,       emission,          in.rt_height_road,
-                          in.rt_height_observer, in.rt_surface_factor, in.rt_angle};
-    static_assert(sizeof key == sizeof last_search.inputs);
-    if (last_search.made && std::memcmp(key, last_search.inputs, sizeof key) == 0)
-        return last_search.distance;
-    last_search.distance =
-        background_distance(in.rt_back_lden, emission, [&in](double distance) { return attenuation_at(in, distance); });
-    std::memcpy(last_search.inputs, key, sizeof key);
-    last_search.made = true;
-    return last_search.distance;
+    return last_search.get({in.rt_back_lden, emission, in.rt_height_road, in.rt_height_observer,
+                            in.rt_surface_factor, in.rt_angle},
+                           [&] {
+                               return background_distance(in.rt_back_lden, emission, [&in](double distance) {
+                                   return attenuation_at(in, distance);
+                               });
+                           });
 }
 
 } // namespace
