@@ -1,6 +1,8 @@
 #include "gui_fixture.h"
 #include "temp_folder.h"
 
+#include "core/contrast.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -307,4 +309,25 @@ void press(GtkWidget* window, guint keyval, GdkModifierType state)
     event->type = GDK_KEY_RELEASE;
     gtk_main_do_event(event);
     gdk_event_free(event);
+}
+
+double contrast_of(const GdkColor& text, const GdkColor& background)
+{
+    const auto rgb = [](const GdkColor& c) { return nc_rgb{c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0}; };
+    return nc_contrast(rgb(text), rgb(background));
+}
+
+std::string bound_text(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f", value);
+    std::string text = buffer;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    if (text == "-0")
+        text = "0";
+    if (text[0] == '-')
+        text = "\u2212" + text.substr(1);
+    return text;
 }

@@ -110,3 +110,10 @@ int run_window_tests(int argc, char* argv[], std::initializer_list<run_switch> s
 // at the exit, so that the recent-files list of the windows tested is not the
 // user's. Called before the toolkit starts.
 void use_own_data_folder();
+
+// The contrast ratio of a text colour on a background, as accessibility
+// guidelines measure it.
+double contrast_of(const GdkColor& text, const GdkColor& background);
+
+// A bound as the tooltips write it: no trailing zeros, a real minus sign.
+std::string bound_text(double value);

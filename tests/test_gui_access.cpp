@@ -94,18 +94,6 @@ std::string text_of(AtkObject* object)
     return shown;
 }
 
-// A bound as the descriptions write it: no trailing zeros.
-std::string bound_text(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    std::string shown = text;
-    shown.erase(shown.find_last_not_of('0') + 1);
-    if (shown.back() == '.')
-        shown.pop_back();
-    return shown;
-}
-
 } // namespace
 
 class Accessible : public GuiTest {

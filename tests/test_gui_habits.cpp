@@ -387,8 +387,7 @@ TEST_F(Habits, ARefusedNumberIsMarkedReadably)
     ASSERT_TRUE(style->color_flags[GTK_STATE_NORMAL] & GTK_RC_BASE) << "marked";
     ASSERT_TRUE(style->color_flags[GTK_STATE_NORMAL] & GTK_RC_TEXT) << "with a text colour";
     const GdkColor back = style->base[GTK_STATE_NORMAL], fore = style->text[GTK_STATE_NORMAL];
-    const auto rgb = [](const GdkColor& c) { return nc_rgb{c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0}; };
-    EXPECT_GE(nc_contrast(rgb(fore), rgb(back)), nc_readable_contrast);
+    EXPECT_GE(contrast_of(fore, back), nc_readable_contrast);
     // The mark goes with the next number typed; the theme's colours are back.
     type("cum_road", "5");
     settle();

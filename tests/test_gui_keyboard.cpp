@@ -97,38 +97,6 @@ std::string joined(const std::vector<std::string>& ids)
 void tab(GtkWidget* window) { press(window, GDK_Tab, GdkModifierType(0)); }
 void shift_tab(GtkWidget* window) { press(window, GDK_ISO_Left_Tab, GDK_SHIFT_MASK); }
 
-// The WCAG contrast ratio of two colours.
-double luminance(const GdkColor& c)
-{
-    auto channel = [](guint16 value) {
-        const double v = value / 65535.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
-}
-
-double contrast(const GdkColor& a, const GdkColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A bound as the tooltips write it: no trailing zeros, a real minus sign.
-std::string bound_text(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6f", value);
-    std::string text = buffer;
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    if (text == "-0")
-        text = "0";
-    if (text[0] == '-')
-        text = "\u2212" + text.substr(1);
-    return text;
-}
-
 class Keyboard : public GuiTest {
 protected:
     void SetUp() override
@@ -506,7 +474,7 @@ TEST_F(Keyboard, TextStandsOutFromColouredBoxes)
         if (std::find(boxes_with_text.begin(), boxes_with_text.end(), box_id) == boxes_with_text.end())
             boxes_with_text.push_back(box_id);
         const GdkColor text = gtk_widget_get_style(widget)->fg[gtk_widget_get_state(widget)];
-        const double ratio = contrast(text, *paint);
+        const double ratio = contrast_of(text, *paint);
         if (ratio < 4.5)
             too_faint += "\"" + std::string(gtk_label_get_text(GTK_LABEL(widget))) + "\" on " + box_id + " (" +
                          std::to_string(ratio) + "); ";

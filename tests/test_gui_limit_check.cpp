@@ -36,8 +36,7 @@ double contrast_on_frame(Gtk::Widget* label, Gtk::Widget* frame)
 {
     const GdkColor text = gtk_widget_get_style(label->gobj())->fg[GTK_STATE_NORMAL];
     const GdkColor back = gtk_widget_get_style(frame->gobj())->bg[GTK_STATE_NORMAL];
-    return nc_contrast({text.red / 65535.0, text.green / 65535.0, text.blue / 65535.0},
-                       {back.red / 65535.0, back.green / 65535.0, back.blue / 65535.0});
+    return contrast_of(text, back);
 }
 
 // Section 1 at Lw 105 dB(A): the Lden is 47 dB where

@@ -82,8 +82,6 @@ bool is_shown_text(GtkWidget* widget)
     return GTK_IS_LABEL(widget) && gtk_widget_is_drawable(widget) && *gtk_label_get_text(GTK_LABEL(widget));
 }
 
-double contrast(const GdkColor& a, const GdkColor& b) { return nc_contrast(rgb(a), rgb(b)); }
-
 // The text colour a label draws with and the background of the box it is
 // drawn on, as their styles give them.
 GdkColor text_of(GtkWidget* label) { return gtk_widget_get_style(label)->fg[gtk_widget_get_state(label)]; }
@@ -176,7 +174,7 @@ std::string faint_texts(GtkWidget* top, std::set<std::string>* boxes = nullptr)
             continue;
         if (boxes)
             boxes->insert(id_of(box));
-        const double ratio = contrast(text_of(widget), background_of(box));
+        const double ratio = contrast_of(text_of(widget), background_of(box));
         if (ratio < nc_readable_contrast)
             faint += "\"" + std::string(gtk_label_get_text(GTK_LABEL(widget))) + "\" " + hex(text_of(widget)) +
                      " on " + id_of(box) + " " + hex(background_of(box)) + " (" + std::to_string(ratio) + "); ";
