@@ -471,7 +471,6 @@ void draw_background(cairo_t* cr, double width, double height, const graph_colou
     cairo_fill(cr);
 }
 
-// The legend's entries, left to right in rows across the top.
 // Dashes along a line across the graph, on whole pixels.
 void dashes_across(cairo_t* cr, double y, double from, double to, double thickness, double on, double off,
                    const graph_colour& colour)
